@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "seed/seed.hpp"
+
+namespace palvinor::sandbox {
+
+struct Options {
+  int port = 5000;
+  std::string databasePath = ":memory:";
+  SeedMode seed = SeedMode::Demo;
+  std::optional<std::string> fixedCode;
+  int accessTtlSeconds = 900;
+  int maxCodeRequests = 5;
+  bool quiet = false;
+  bool help = false;
+};
+
+struct OptionsError {
+  std::string message;
+};
+
+// Command-line arguments without the program name. Accepts "--name value" and
+// "--name=value".
+std::variant<Options, OptionsError> parseOptions(const std::vector<std::string_view>& args);
+
+std::string usageText();
+
+}  // namespace palvinor::sandbox

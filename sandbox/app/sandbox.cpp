@@ -1,0 +1,91 @@
+#include "app/sandbox.hpp"
+
+#include "auth/access_tokens.hpp"
+#include "auth/auth_routes.hpp"
+#include "auth/refresh_tokens.hpp"
+#include "auth/sign_in_codes.hpp"
+#include "crypto/random.hpp"
+#include "db/database.hpp"
+#include "http/contract.hpp"
+#include "http/router.hpp"
+#include "users/user_store.hpp"
+
+namespace palvinor::sandbox {
+namespace {
+
+SignInCodePolicy codePolicy(const SandboxConfig& config) {
+  SignInCodePolicy policy;
+  policy.maxRequestsPerWindow = config.maxCodeRequestsPerWindow;
+  return policy;
+}
+
+}  // namespace
+
+struct Sandbox::Parts {
+  explicit Parts(SandboxConfig c)
+      : config(std::move(c)),
+        db(config.databasePath),
+        users(db),
+        codes(db, codePolicy(config),
+              config.fixedCode ? fixedCode(*config.fixedCode) : randomCodes()),
+        refreshTokens(db, config.refreshTokenLifetime),
+        // A fresh key per run: access tokens never outlive the process that signed them.
+        accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
+        router(server, [this](std::string_view token) { return authenticate(token); }) {}
+
+  std::optional<User> authenticate(std::string_view token) {
+    auto claims = accessTokens.verify(token, config.clock());
+    if (!claims) return std::nullopt;
+    return users.findById(claims->userId);
+  }
+
+  SandboxConfig config;
+  Database db;
+  UserStore users;
+  SignInCodes codes;
+  RefreshTokens refreshTokens;
+  AccessTokens accessTokens;
+  httplib::Server server;
+  Router router;
+};
+
+Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::move(config))) {
+  auto& p = *parts_;
+  applyContract(p.server, ContractOptions{.requestLog = p.config.requestLog});
+  if (p.config.seed == SeedMode::Demo) {
+    seedDemoData(SeedContext{p.users, p.config.clock()});
+  }
+  addAuthRoutes(p.router, AuthDependencies{
+                              .users = p.users,
+                              .codes = p.codes,
+                              .refreshTokens = p.refreshTokens,
+                              .accessTokens = p.accessTokens,
+                              .clock = p.config.clock,
+                              .deliverCode =
+                                  [sink = p.config.codeOutput](const std::string& email,
+                                                               const std::string& code) {
+                                    if (sink) sink("sign-in code for " + email + ": " + code);
+                                  },
+                          });
+}
+
+Sandbox::~Sandbox() { stop(); }
+
+std::optional<int> Sandbox::bind(int port) {
+  auto& server = parts_->server;
+  if (port == 0) {
+    const int bound = server.bind_to_any_port("127.0.0.1");
+    if (bound <= 0) return std::nullopt;
+    return bound;
+  }
+  if (!server.bind_to_port("127.0.0.1", port)) return std::nullopt;
+  return port;
+}
+
+bool Sandbox::listen() { return parts_->server.listen_after_bind(); }
+
+void Sandbox::stop() { parts_->server.stop(); }
+
+Router& Sandbox::router() { return parts_->router; }
+
+}  // namespace palvinor::sandbox

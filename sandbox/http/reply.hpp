@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "http/paging.hpp"
+
+namespace palvinor::sandbox {
+
+// What a route answers. Most answers are the `data` envelope; a few endpoints answer
+// with a bare JSON value or a file body instead.
+struct Reply {
+  int status = 200;
+  nlohmann::json json;
+  std::string raw;
+  std::string contentType = "application/json; charset=utf-8";
+};
+
+Reply ok(nlohmann::json data, std::string message = "Success");
+Reply created(nlohmann::json data, std::string message = "Created");
+Reply paged(nlohmann::json docs, const PageQuery& query, std::int64_t totalDocs,
+            std::string message = "Success");
+Reply bare(nlohmann::json value, int status = 200);
+Reply file(std::string content, std::string contentType);
+
+}  // namespace palvinor::sandbox

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "http/paging.hpp"
+#include "http/reply.hpp"
+#include "users/user.hpp"
+
+namespace palvinor::sandbox {
+
+// Turns a bearer access token into its user, or nothing when the token is not valid.
+using Authenticator = std::function<std::optional<User>(std::string_view accessToken)>;
+
+// One request as a route sees it. Every refusal is thrown (see fail()) and answered by
+// the router in the contract's error shape.
+class Context {
+ public:
+  Context(const httplib::Request& request, const Authenticator& authenticator,
+          const std::vector<std::string>& paramNames);
+
+  // The JSON object body; an absent body reads as {}. Malformed JSON or another JSON
+  // type is a 400.
+  const nlohmann::json& body();
+  // A `:name` segment of the route's pattern.
+  std::string param(std::string_view name) const;
+  std::optional<std::string> query(const std::string& key) const;
+  PageQuery paging(const SortColumns& sortable) const;
+
+  std::optional<std::string> bearerToken() const;
+  // The signed-in user; 401 "Unauthorized" without a valid access token.
+  const User& requireUser();
+
+  const httplib::Request& request() const { return request_; }
+
+ private:
+  const httplib::Request& request_;
+  const Authenticator& authenticator_;
+  const std::vector<std::string>& paramNames_;
+  std::optional<nlohmann::json> body_;
+  std::optional<User> user_;
+};
+
+using Handler = std::function<Reply(Context&)>;
+
+// Registers routes on the server. Patterns are literal paths with `:name` segments
+// ("/chatbot/:id/leads"); each handler runs inside the contract's error handling.
+class Router {
+ public:
+  Router(httplib::Server& server, Authenticator authenticator);
+
+  void get(const std::string& pattern, Handler handler);
+  void post(const std::string& pattern, Handler handler);
+  void put(const std::string& pattern, Handler handler);
+  void patch(const std::string& pattern, Handler handler);
+  void del(const std::string& pattern, Handler handler);
+
+ private:
+  using Registrar = httplib::Server& (httplib::Server::*)(const std::string&,
+                                                          httplib::Server::Handler);
+  void add(Registrar registrar, const std::string& pattern, Handler handler);
+
+  httplib::Server& server_;
+  Authenticator authenticator_;
+};
+
+// Writes a refusal in the contract's error shape.
+void writeError(httplib::Response& response, int status, const nlohmann::json& message);
+
+}  // namespace palvinor::sandbox

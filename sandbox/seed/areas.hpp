@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "seed/seed.hpp"
+
+namespace palvinor::sandbox {
+
+// Keeps the stable ids of different record kinds apart (see stableId).
+namespace seed_area {
+inline constexpr std::uint8_t kUsers = 0x01;
+}  // namespace seed_area
+
+void seedUsers(const SeedContext& context);
+
+}  // namespace palvinor::sandbox

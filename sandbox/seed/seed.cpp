@@ -1,0 +1,9 @@
+#include "seed/seed.hpp"
+
+#include "seed/areas.hpp"
+
+namespace palvinor::sandbox {
+
+void seedDemoData(const SeedContext& context) { seedUsers(context); }
+
+}  // namespace palvinor::sandbox

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/clock.hpp"
+#include "db/database.hpp"
+#include "users/user.hpp"
+
+namespace palvinor::sandbox {
+
+class UserStore {
+ public:
+  explicit UserStore(Database& db);
+
+  std::optional<User> findById(std::string_view id);
+  // E-mail addresses are compared without regard to case.
+  std::optional<User> findByEmail(std::string_view email);
+
+  // Keeps an existing record with the same id or e-mail untouched, so seeding a
+  // database file twice is harmless.
+  void insertIfAbsent(const User& user);
+
+  // First sign-in of an unknown address: the real service opens a new account for it.
+  User createOwner(std::string_view email, TimePoint now);
+
+ private:
+  std::optional<User> findOne(std::string_view whereClause, const std::string& value);
+
+  Database& db_;
+};
+
+}  // namespace palvinor::sandbox
