@@ -1,0 +1,66 @@
+import {
+  createTheme,
+  type DefaultMantineColor,
+  type MantineColorSchemeManager,
+  type MantineColorsTuple,
+} from '@mantine/core';
+import { colorScales, type ProductColor } from './colors';
+import { useThemeStore } from './themeStore';
+
+declare module '@mantine/core' {
+  export interface MantineThemeColorsOverride {
+    colors: Record<DefaultMantineColor | ProductColor, MantineColorsTuple>;
+  }
+}
+
+/**
+ * Drop-downs (menus, popovers, select lists) and dialogs take the product's
+ * surface tokens through these class names; styles/kit.css holds the rules.
+ * Plain component names keep the components themselves out of this module.
+ */
+const dropdown = { classNames: { dropdown: 'pv-dropdown' } };
+
+const fontFamily =
+  'system-ui, -apple-system, "Segoe UI", Cantarell, Ubuntu, "Noto Sans", "Helvetica Neue", Arial, sans-serif';
+
+export const mantineTheme = createTheme({
+  primaryColor: 'primary',
+  // 600 (#004790) in the light scheme, 400 in the dark one, near the dark accent.
+  primaryShade: { light: 6, dark: 4 },
+  colors: colorScales,
+  fontFamily,
+  headings: { fontFamily, fontWeight: '650' },
+  defaultRadius: 'md',
+  cursorType: 'pointer',
+  components: {
+    Popover: dropdown,
+    Menu: dropdown,
+    Combobox: dropdown,
+    Modal: { classNames: { content: 'pv-dialog', header: 'pv-dialog' } },
+  },
+});
+
+/**
+ * The kit's colour scheme follows the theme store: it reads, writes and
+ * listens to the store instead of keeping its own local-storage entry.
+ */
+export function themeColorSchemeManager(): MantineColorSchemeManager {
+  let unsubscribe: (() => void) | undefined;
+  return {
+    get: () => useThemeStore.getState().theme,
+    set: (value) => {
+      if (value === 'light' || value === 'dark') useThemeStore.getState().setTheme(value);
+    },
+    subscribe: (onUpdate) => {
+      unsubscribe?.();
+      unsubscribe = useThemeStore.subscribe((state) => {
+        onUpdate(state.theme);
+      });
+    },
+    unsubscribe: () => {
+      unsubscribe?.();
+      unsubscribe = undefined;
+    },
+    clear: () => undefined,
+  };
+}

@@ -1,0 +1,38 @@
+import '@testing-library/jest-dom/vitest';
+import { cleanup } from '@testing-library/react';
+import { afterEach, vi } from 'vitest';
+
+// jsdom lacks these; the component kit needs them.
+
+/** A matchMedia that matches nothing; tests that need a match stub their own. */
+function matchMedia(query: string): MediaQueryList {
+  // The deprecated addListener/removeListener are left out: nothing here uses them.
+  return {
+    matches: false,
+    media: query,
+    onchange: null,
+    addEventListener: vi.fn(),
+    removeEventListener: vi.fn(),
+    dispatchEvent: vi.fn(() => false),
+  } as unknown as MediaQueryList;
+}
+
+class ResizeObserverStub implements ResizeObserver {
+  observe = vi.fn<() => void>();
+  unobserve = vi.fn<() => void>();
+  disconnect = vi.fn<() => void>();
+}
+
+Object.defineProperty(window, 'matchMedia', { writable: true, configurable: true, value: matchMedia });
+Object.defineProperty(window, 'ResizeObserver', { writable: true, configurable: true, value: ResizeObserverStub });
+Object.defineProperty(Element.prototype, 'scrollIntoView', {
+  writable: true,
+  configurable: true,
+  value: () => undefined,
+});
+
+afterEach(() => {
+  cleanup();
+  window.localStorage.clear();
+  delete document.documentElement.dataset.theme;
+});
