@@ -1,0 +1,46 @@
+# Palvinor desktop. On a fresh machine: `make run` or `make test`.
+BUILD_DIR ?= build
+PROFILE   ?= dev
+JOBS      ?= 2
+
+.PHONY: all setup ui configure build run test test-cpp test-ui lint format bench clean
+
+all: build
+
+setup:
+	@scripts/setup
+
+ui: setup
+	cd ui && PALVINOR_PROFILE=$(PROFILE) npm run --silent build
+
+configure: ui
+	cmake -S . -B $(BUILD_DIR) -DPALVINOR_PROFILE=$(PROFILE) >/dev/null
+
+build: configure
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+
+run: build
+	@scripts/run-dev $(BUILD_DIR)
+
+test: build
+	@scripts/test-all $(BUILD_DIR)
+
+test-cpp: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
+
+test-ui: setup
+	cd ui && npm test --silent
+
+lint: setup
+	cd ui && npm run --silent lint
+	@git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
+
+format: setup
+	cd ui && npm run --silent format
+	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
+
+bench: build
+	@scripts/bench $(BUILD_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR) ui/dist

@@ -1,0 +1,90 @@
+// palvinor: the desktop program.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "build_config.hpp"
+#include "commands/register_commands.hpp"
+#include "lib/app.hpp"
+#include "lib/app_identity.hpp"
+#include "lib/auth_state.hpp"
+#include "lib/csp.hpp"
+#include "lib/data_folder.hpp"
+#include "lib/http_client.hpp"
+#include "lib/worker_pool.hpp"
+#include "shell/gtk/gtk_shell.hpp"
+
+namespace {
+
+using namespace palvinor;
+
+int runApp(std::vector<std::string> args) {
+  const EnvLookup env = processEnvironment();
+
+  // 1. Where the webview keeps its profile (the Windows rule lives beside it
+  //    for the planned Windows backend).
+  const std::string dataDir = linuxWebviewDataFolder(env);
+  const std::string cacheDir = linuxWebviewCacheFolder(env);
+
+  // Only test builds may be driven by WebKitWebDriver.
+  bool automation = false;
+  if (build::kTestHooks) {
+    std::erase_if(args, [&](const std::string& arg) {
+      if (arg != "--automation") return false;
+      automation = true;
+      return true;
+    });
+  }
+
+  // 2-3. The shell and its services.
+  GtkShell shell({kAppIdentifier, dataDir, cacheDir, contentSecurityPolicy(cspHostsFromBuild()),
+                  automation},
+                 args);
+
+  // 4-5. The one HTTP client and the shared session state.
+  HttpGlobalInit httpInit;
+  HttpClient http;
+  AuthState auth(http, build::kApiBase);
+
+  // 6. The command table.
+  CommandTable commands;
+  CommandContext context{auth, shell};
+  registerCommands(commands, context);
+
+  // 7. The setup and window hooks.
+  App app(shell, commands,
+          {linuxAppOriginForms(), automation ? std::string() : std::string(kAppEntryUrl),
+           build::kDeepLinkScheme});
+  WorkerPool workers(4);
+  app.setExecutor({[&workers](std::function<void()> task) { workers.submit(std::move(task)); },
+                   [&shell](std::function<void()> task) { shell.postToMain(std::move(task)); }});
+  if (build::kTestHooks) {
+    shell.addTestAction("tray-open", [&app] { app.onTrayItem("open"); });
+    shell.addTestAction("tray-quit", [&app] { app.onTrayItem("quit"); });
+    shell.addTestAction("close-window", [&shell] { shell.requestCloseWindow(); });
+  }
+
+  // 8. Run until the application exits.
+  auto code = shell.run(app);
+  if (!code.ok()) {
+    std::cerr << kStartupFailure << ": " << code.error() << std::endl;
+    return 1;
+  }
+  // A native request may still be waiting on the network (requests have no
+  // timeout); quitting must not wait for it.
+  std::cout.flush();
+  std::cerr.flush();
+  std::_Exit(code.value());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return runApp(std::vector<std::string>(argv, argv + argc));
+  } catch (const std::exception& e) {
+    std::cerr << kStartupFailure << ": " << e.what() << std::endl;
+    return 1;
+  }
+}

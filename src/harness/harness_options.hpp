@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lib/result.hpp"
+
+namespace palvinor {
+
+struct HarnessOptions {
+  std::string apiBase;
+  std::string credentials = "memory";  // "memory" or "system"
+  std::string saveAnswer = "cancel";   // a file path, a folder, or "cancel"
+};
+
+// Parses the harness's command line (without the program name).
+Result<HarnessOptions> parseHarnessOptions(const std::vector<std::string>& args,
+                                           std::string defaultApiBase);
+
+}  // namespace palvinor

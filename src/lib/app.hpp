@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lib/command_table.hpp"
+#include "lib/navigation_guard.hpp"
+#include "shell/shell.hpp"
+
+namespace palvinor {
+
+struct AppOptions {
+  AppOriginForms origin = linuxAppOriginForms();
+  std::string entryUrl;       // empty: the window loads nothing (WebDriver drives it)
+  std::string deepLinkScheme;  // "palvinor"
+};
+
+// The host's own behaviour on top of a shell: the setup hook, the close and
+// tray behaviour, the second-launch hand-over, the navigation guard and the
+// bridge's routing to native commands and shell services.
+class App final : public ShellHooks {
+ public:
+  using DeepLinkHandler = std::function<void(const std::vector<std::string>& urls)>;
+
+  App(Shell& shell, const CommandTable& commands, AppOptions options);
+
+  // Replaces the default deep-link handler (which only shows the window).
+  void setDeepLinkHandler(DeepLinkHandler handler);
+  void deliverDeepLinks(const std::vector<std::string>& urls) { deepLinkHandler_(urls); }
+  void showMainWindow();
+  const CommandExecutor& executor() const { return executor_; }
+  void setExecutor(CommandExecutor executor) { executor_ = std::move(executor); }
+
+  Status onSetup() override;
+  void onCommandLine(const std::vector<std::string>& argv, bool secondLaunch) override;
+  void onCloseRequested() override;
+  void onTrayItem(const std::string& id) override;
+  bool onNavigation(const std::string& url) override;
+  void onBridgeMessage(const nlohmann::json& message, BridgeReply reply) override;
+
+  static WindowSettings mainWindowSettings(std::string url);
+  static TraySettings traySettings();
+
+ private:
+  void handleShellService(const std::string& operation, const nlohmann::json& args,
+                          BridgeReply reply);
+
+  Shell& shell_;
+  const CommandTable& commands_;
+  AppOptions options_;
+  CommandExecutor executor_;
+  DeepLinkHandler deepLinkHandler_;
+};
+
+}  // namespace palvinor

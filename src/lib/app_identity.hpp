@@ -1,0 +1,23 @@
+#pragma once
+
+namespace palvinor {
+
+// Fixed identity of the program. The identifier names the webview data folder,
+// the GApplication id and the credential-store service of the stored session.
+inline constexpr const char* kProductName = "Palvinor";
+inline constexpr const char* kAppVersion = "1.0.2";
+inline constexpr const char* kAppIdentifier = "com.palvinor.desktop";
+inline constexpr const char* kAppDescription = "Palvinor desktop application";
+
+inline constexpr const char* kMainWindowLabel = "main";
+inline constexpr const char* kTrayId = "main-tray";
+
+// The app origin on Linux: the custom scheme and its one host.
+inline constexpr const char* kAppScheme = "app";
+inline constexpr const char* kAppHost = "localhost";
+inline constexpr const char* kAppEntryUrl = "app://localhost/index.html";
+
+inline constexpr const char* kStartupFailure = "error while running Palvinor desktop application";
+inline constexpr const char* kMissingIcon = "bundle icon";
+
+}  // namespace palvinor

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/shell.hpp"
+
+typedef struct _GtkApplication GtkApplication;
+typedef struct _GtkWidget GtkWidget;
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitWebContext WebKitWebContext;
+
+namespace palvinor {
+
+class GtkTray;
+
+struct GtkShellOptions {
+  std::string applicationId;
+  std::string dataDir;   // the webview's persistent data
+  std::string cacheDir;  // the webview's cache, and the tray icon file
+  std::string contentSecurityPolicy;
+  bool automation = false;  // driven by WebKitWebDriver (test builds only)
+};
+
+// The real backend: GTK 3, WebKitGTK 4.1 and AppIndicator. Single instance
+// comes from GtkApplication over the session bus; the UI is served from the
+// embedded assets on the "app" scheme.
+class GtkShell final : public Shell {
+ public:
+  GtkShell(GtkShellOptions options, std::vector<std::string> argv);
+  ~GtkShell() override;
+
+  Result<int> run(ShellHooks& hooks) override;
+  void requestExit(int code) override;
+  void postToMain(std::function<void()> task) override;
+
+  Status createMainWindow(const WindowSettings& settings) override;
+  bool hasDefaultWindowIcon() const override { return hasIcon_; }
+  Status createTray(const TraySettings& settings) override;
+
+  bool hasMainWindow() const override { return window_ != nullptr; }
+  void showWindow() override;
+  void hideWindow() override;
+  void unminimizeWindow() override;
+  void focusWindow() override;
+  void minimizeWindow() override;
+  void toggleMaximizeWindow() override;
+  void requestCloseWindow() override;
+  void startDragging() override;
+  bool isWindowFocused() const override;
+
+  void emit(const std::string& event, const nlohmann::json& payload) override;
+  Status openUrl(const std::string& url) override;
+  void notify(const std::string& title, const std::string& body) override;
+  void showMessageBox(MessageKind kind, const std::string& message,
+                      std::function<void(bool)> done) override;
+  void relaunch() override;
+
+  // Test builds export these as application actions on the session bus
+  // (org.gtk.Actions), so tests can press the tray's items and request a close.
+  void addTestAction(std::string name, std::function<void()> action);
+
+  // Called from GLib signal trampolines.
+  int handleCommandLine(const std::vector<std::string>& argv, bool remote);
+  void handleCloseRequest();
+  bool handleNavigation(const std::string& url);
+  void handleBridgeMessage(const std::string& json, std::function<void(const Result<nlohmann::json>&)> reply);
+  WebKitWebView* automationWebView() const { return webView_; }
+  void handleAutomationClose();
+
+ private:
+  void loadDefaultIcon();
+  WebKitWebContext* createWebContext();
+
+  GtkShellOptions options_;
+  std::vector<std::string> argv_;
+  ShellHooks* hooks_ = nullptr;
+  GtkApplication* app_ = nullptr;
+  GtkWidget* window_ = nullptr;
+  WebKitWebView* webView_ = nullptr;
+  WebKitWebContext* context_ = nullptr;
+  std::unique_ptr<GtkTray> tray_;
+  bool hasIcon_ = false;
+  bool setUp_ = false;
+  bool relaunchRequested_ = false;
+  int exitCode_ = 0;
+  std::optional<std::string> setupError_;
+  std::vector<std::pair<std::string, std::function<void()>>> testActions_;
+};
+
+}  // namespace palvinor
