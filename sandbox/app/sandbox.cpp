@@ -7,6 +7,7 @@
 #include "crypto/random.hpp"
 #include "db/database.hpp"
 #include "http/contract.hpp"
+#include "http/http_server.hpp"
 #include "http/router.hpp"
 #include "users/user_store.hpp"
 
@@ -45,7 +46,7 @@ struct Sandbox::Parts {
   SignInCodes codes;
   RefreshTokens refreshTokens;
   AccessTokens accessTokens;
-  httplib::Server server;
+  HttpServer server;
   Router router;
 };
 
@@ -73,13 +74,15 @@ Sandbox::~Sandbox() { stop(); }
 
 std::optional<int> Sandbox::bind(int port) {
   auto& server = parts_->server;
+  int bound = port;
   if (port == 0) {
-    const int bound = server.bind_to_any_port("127.0.0.1");
+    bound = server.bind_to_any_port("127.0.0.1");
     if (bound <= 0) return std::nullopt;
-    return bound;
+  } else if (!server.bind_to_port("127.0.0.1", port)) {
+    return std::nullopt;
   }
-  if (!server.bind_to_port("127.0.0.1", port)) return std::nullopt;
-  return port;
+  server.widenBacklog();
+  return bound;
 }
 
 bool Sandbox::listen() { return parts_->server.listen_after_bind(); }

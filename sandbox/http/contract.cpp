@@ -49,6 +49,9 @@ void applyContract(httplib::Server& server, const ContractOptions& options) {
   const std::size_t threads = options.workerThreads;
   server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server.set_payload_max_length(options.payloadLimitBytes);
+  // Answers go out as head and body writes; with Nagle on, the body waits for the
+  // client's delayed ACK (about 40 ms per request on keep-alive connections).
+  server.set_tcp_nodelay(true);
   server.set_keep_alive_max_count(100);
   server.set_keep_alive_timeout(2);
   server.set_pre_routing_handler(answerPreflight);
