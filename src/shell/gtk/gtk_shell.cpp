@@ -67,8 +67,14 @@ void finishWithBody(WebKitURISchemeRequest* request, int status, const char* rea
   webkit_uri_scheme_response_set_status(response, status, reason);
   webkit_uri_scheme_response_set_content_type(response, mediaType.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  // With custom headers WebKit reads the type from them, not from the
+  // response's content type alone; without it stylesheets are dropped.
+  soup_message_headers_append(headers, "Content-Type", mediaType.c_str());
   soup_message_headers_append(headers, "Content-Security-Policy", csp.c_str());
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+  // The built page loads its script and stylesheet in CORS mode; the app
+  // origin vouches for its own files.
+  soup_message_headers_append(headers, "Access-Control-Allow-Origin", "app://localhost");
   soup_message_headers_append(headers, "Cache-Control", "no-cache");
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
