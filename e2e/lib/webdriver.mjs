@@ -1,0 +1,75 @@
+// A small W3C WebDriver client over fetch: just what the end-to-end tests use.
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
+export class WebDriverError extends Error {}
+
+export class Session {
+  constructor(base, id) {
+    this.base = base;
+    this.id = id;
+  }
+
+  static async create(base, capabilities) {
+    const value = await call(base, 'POST', '/session', { capabilities: { alwaysMatch: capabilities } });
+    return new Session(base, value.sessionId);
+  }
+
+  cmd(method, path, body) {
+    return call(this.base, method, `/session/${this.id}${path}`, body);
+  }
+
+  navigate(url) {
+    return this.cmd('POST', '/url', { url });
+  }
+  url() {
+    return this.cmd('GET', '/url');
+  }
+  title() {
+    return this.cmd('GET', '/title');
+  }
+  /** Runs `script` (a function body) in the page; a returned promise is awaited. */
+  exec(script, ...args) {
+    return this.cmd('POST', '/execute/sync', { script, args });
+  }
+  async find(css) {
+    const value = await this.cmd('POST', '/element', { using: 'css selector', value: css });
+    return value[ELEMENT];
+  }
+  click(elementId) {
+    return this.cmd('POST', `/element/${elementId}/click`, {});
+  }
+  type(elementId, text) {
+    return this.cmd('POST', `/element/${elementId}/value`, { text });
+  }
+  screenshot() {
+    return this.cmd('GET', '/screenshot');
+  }
+  delete() {
+    return this.cmd('DELETE', '');
+  }
+
+  /** Polls `script` until it returns a truthy value. */
+  async waitFor(script, { timeout = 15000, interval = 100, message = script } = {}) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const value = await this.exec(script).catch(() => undefined);
+      if (value) return value;
+      if (Date.now() > end) throw new WebDriverError(`timed out waiting for: ${message}`);
+      await new Promise((resolve) => setTimeout(resolve, interval));
+    }
+  }
+}
+
+async function call(base, method, path, body) {
+  const response = await fetch(base + path, {
+    method,
+    headers: { 'content-type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const json = await response.json().catch(() => ({}));
+  if (!response.ok || (json.value && json.value.error)) {
+    const detail = json.value ? `${json.value.error}: ${json.value.message}` : response.statusText;
+    throw new WebDriverError(`${method} ${path} failed: ${detail}`);
+  }
+  return json.value;
+}
