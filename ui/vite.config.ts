@@ -4,49 +4,9 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { defineConfig, type Plugin } from 'vite';
+import { loadProfile } from './build/profile.ts';
 
 const uiDir = dirname(fileURLToPath(import.meta.url));
-
-/** Keys every profile file in config/ must define (the host's CMake reads the same files). */
-export const CONFIG_KEYS = [
-  'PALVINOR_API_BASE',
-  'PALVINOR_API_HOST_PRIMARY',
-  'PALVINOR_API_HOST_SECONDARY',
-  'PALVINOR_WEBSITE',
-  'PALVINOR_WIDGET_HOST',
-  'PALVINOR_EDGE_HOST',
-  'PALVINOR_STORAGE_DOMAIN',
-  'PALVINOR_ASSET_HOST',
-  'PALVINOR_UPDATE_MANIFEST_URL',
-  'PALVINOR_UPDATE_PUBLIC_KEY',
-  'PALVINOR_OAUTH_CLIENT_ID',
-  'PALVINOR_OAUTH_AUTHORIZE_URL',
-  'PALVINOR_DEEP_LINK_SCHEME',
-] as const;
-
-/** Parses KEY=VALUE lines; blank lines and lines starting with "#" are skipped. */
-export function parseEnvFile(text: string): Record<string, string> {
-  const values: Record<string, string> = {};
-  for (const raw of text.split(/\r?\n/)) {
-    const line = raw.trim();
-    if (line === '' || line.startsWith('#')) continue;
-    const eq = line.indexOf('=');
-    if (eq <= 0) throw new Error(`config: malformed line "${line}"`);
-    values[line.slice(0, eq).trim()] = line.slice(eq + 1).trim();
-  }
-  return values;
-}
-
-/** Reads config/<profile>.env (profile from PALVINOR_PROFILE, default "dev"). */
-function loadProfile(): Record<string, string> {
-  const profile = process.env.PALVINOR_PROFILE ?? 'dev';
-  if (!/^[a-z]+$/.test(profile)) throw new Error(`config: bad profile name "${profile}"`);
-  const file = join(uiDir, '..', 'config', `${profile}.env`);
-  const values = parseEnvFile(readFileSync(file, 'utf8'));
-  const missing = CONFIG_KEYS.filter((key) => !(key in values));
-  if (missing.length > 0) throw new Error(`config: ${file} lacks ${missing.join(', ')}`);
-  return { PALVINOR_PROFILE: profile, ...values };
-}
 
 /**
  * Puts the four brand images of ui/brand at /brand/* in the build output; the
@@ -70,7 +30,8 @@ function brandImages(): Plugin {
   };
 }
 
-const profile = loadProfile();
+// PALVINOR_PROFILE picks config/<profile>.env at the repository root ("dev" by default).
+const profile = loadProfile(join(uiDir, '..', 'config'), process.env.PALVINOR_PROFILE ?? 'dev');
 
 export default defineConfig({
   base: '/',
