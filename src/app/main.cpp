@@ -38,8 +38,9 @@ int runApp(std::vector<std::string> args) {
   }
 
   // 2-3. The shell and its services.
+  const bool reportFirstPaint = build::kTestHooks && env("PALVINOR_BENCH_FIRST_PAINT").has_value();
   GtkShell shell({kAppIdentifier, dataDir, cacheDir, contentSecurityPolicy(cspHostsFromBuild()),
-                  automation},
+                  automation, reportFirstPaint},
                  args);
 
   // 4-5. The one HTTP client and the shared session state.

@@ -9,6 +9,7 @@
 
 #include "assets/embedded_assets.hpp"
 #include "lib/app_identity.hpp"
+#include "lib/bench_probe.hpp"
 #include "lib/page_scripts.hpp"
 #include "lib/url.hpp"
 #include "shell/gtk/gtk_tray.hpp"
@@ -136,6 +137,19 @@ void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gp
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(onAutomationCreateWebView), self);
+}
+
+void onFirstPaintMeasured(GObject* view, GAsyncResult* result, gpointer) {
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+  if (!value) return;
+  g_printerr("first-paint-epoch-ms %.3f\n", jsc_value_to_double(value));
+  g_object_unref(value);
+}
+
+void onLoadChangedReportPaint(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  webkit_web_view_call_async_javascript_function(view, kFirstPaintProbe, -1, nullptr, nullptr, nullptr,
+                                                 nullptr, onFirstPaintMeasured, nullptr);
 }
 
 void onWebViewClose(WebKitWebView*, gpointer self) {
@@ -308,6 +322,9 @@ Status GtkShell::createMainWindow(const WindowSettings& settings) {
   webkit_settings_set_javascript_can_open_windows_automatically(webSettings, FALSE);
   g_signal_connect(webView_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
   if (options_.automation) g_signal_connect(webView_, "close", G_CALLBACK(onWebViewClose), this);
+  if (options_.reportFirstPaint) {
+    g_signal_connect(webView_, "load-changed", G_CALLBACK(onLoadChangedReportPaint), nullptr);
+  }
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_application_add_window(app_, GTK_WINDOW(window_));

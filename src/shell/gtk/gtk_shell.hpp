@@ -22,6 +22,7 @@ struct GtkShellOptions {
   std::string cacheDir;  // the webview's cache, and the tray icon file
   std::string contentSecurityPolicy;
   bool automation = false;  // driven by WebKitWebDriver (test builds only)
+  bool reportFirstPaint = false;  // `make bench`: print the first paint time (test builds only)
 };
 
 // The real backend: GTK 3, WebKitGTK 4.1 and AppIndicator. Single instance
