@@ -19,7 +19,8 @@ void onRequest(WebKitURISchemeRequest* request, gpointer) {
 }
 
 void onMeasured(GObject* view, GAsyncResult* result, gpointer) {
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+  JSCValue* value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
   if (!value) return;
   g_printerr("first-paint-epoch-ms %.3f\n", jsc_value_to_double(value));
   g_object_unref(value);
@@ -27,8 +28,8 @@ void onMeasured(GObject* view, GAsyncResult* result, gpointer) {
 
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
   if (event != WEBKIT_LOAD_FINISHED) return;
-  webkit_web_view_call_async_javascript_function(view, palvinor::kFirstPaintProbe, -1, nullptr, nullptr,
-                                                 nullptr, nullptr, onMeasured, nullptr);
+  webkit_web_view_call_async_javascript_function(view, palvinor::kFirstPaintProbe, -1, nullptr,
+                                                 nullptr, nullptr, nullptr, onMeasured, nullptr);
 }
 
 }  // namespace
@@ -39,8 +40,9 @@ int main(int argc, char** argv) {
   webkit_web_context_register_uri_scheme(context, "floor", onRequest, nullptr, nullptr);
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
   if (argc > 1 && std::strcmp(argv[1], "--no-compositing") == 0) {
-    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_hardware_acceleration_policy(
+        webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
+        WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
   g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), nullptr);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);

@@ -9,8 +9,9 @@ namespace palvinor::assets {
 const EmbeddedAsset* find(std::string_view path) {
   if (path.empty() || path == "/") path = "/index.html";
   auto table = all();
-  auto found = std::lower_bound(table.begin(), table.end(), path,
-                                [](const EmbeddedAsset& a, std::string_view p) { return a.path < p; });
+  auto found =
+      std::lower_bound(table.begin(), table.end(), path,
+                       [](const EmbeddedAsset& a, std::string_view p) { return a.path < p; });
   if (found == table.end() || found->path != path) return nullptr;
   return &*found;
 }

@@ -19,7 +19,8 @@
 
 int main(int argc, char** argv) {
   using namespace palvinor;
-  auto options = parseHarnessOptions(std::vector<std::string>(argv + 1, argv + argc), build::kApiBase);
+  auto options =
+      parseHarnessOptions(std::vector<std::string>(argv + 1, argv + argc), build::kApiBase);
   if (!options.ok()) {
     std::cerr << "palvinor-commands: " << options.error() << "\n"
               << "usage: palvinor-commands [--api-base URL] [--credentials memory|system]"

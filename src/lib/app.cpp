@@ -49,7 +49,8 @@ TraySettings App::traySettings() {
 }
 
 Status App::onSetup() {
-  if (auto created = shell_.createMainWindow(mainWindowSettings(options_.entryUrl)); !created.ok()) {
+  if (auto created = shell_.createMainWindow(mainWindowSettings(options_.entryUrl));
+      !created.ok()) {
     return created;
   }
   if (!shell_.hasDefaultWindowIcon()) return Status::failure(kMissingIcon);
@@ -134,7 +135,8 @@ void App::handleShellService(const std::string& operation, const Json& args, Bri
     shell_.notify(stringArg(args, "title"), stringArg(args, "body"));
     done();
   } else if (operation == "dialog.alert" || operation == "dialog.confirm") {
-    auto kind = operation == "dialog.alert" ? Shell::MessageKind::Alert : Shell::MessageKind::Confirm;
+    auto kind =
+        operation == "dialog.alert" ? Shell::MessageKind::Alert : Shell::MessageKind::Confirm;
     shell_.showMessageBox(kind, stringArg(args, "message"), [reply = std::move(reply)](bool ok) {
       reply(Result<Json>::success(ok));
     });

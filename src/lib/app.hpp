@@ -12,7 +12,7 @@ namespace palvinor {
 
 struct AppOptions {
   AppOriginForms origin = linuxAppOriginForms();
-  std::string entryUrl;       // empty: the window loads nothing (WebDriver drives it)
+  std::string entryUrl;        // empty: the window loads nothing (WebDriver drives it)
   std::string deepLinkScheme;  // "palvinor"
 };
 

@@ -21,7 +21,8 @@ bool readArgs(const nlohmann::json& message, nlohmann::json& args, std::string& 
 bool readName(const nlohmann::json& message, const char* key, std::string& name,
               std::string& error) {
   auto found = message.find(key);
-  if (found == message.end() || !found->is_string() || found->get_ref<const std::string&>().empty()) {
+  if (found == message.end() || !found->is_string() ||
+      found->get_ref<const std::string&>().empty()) {
     error = std::string("malformed bridge message: ") + key + " must be a non-empty string";
     return false;
   }

@@ -12,7 +12,9 @@ template <typename T>
 class Result {
  public:
   static Result success(T value) { return Result(std::in_place_index<0>, std::move(value)); }
-  static Result failure(std::string error) { return Result(std::in_place_index<1>, std::move(error)); }
+  static Result failure(std::string error) {
+    return Result(std::in_place_index<1>, std::move(error));
+  }
 
   bool ok() const { return state_.index() == 0; }
   const T& value() const { return std::get<0>(state_); }

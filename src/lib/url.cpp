@@ -21,7 +21,8 @@ bool validScheme(std::string_view scheme) {
 }
 
 bool hasForbiddenCharacter(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+  return std::any_of(text.begin(), text.end(),
+                     [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }
 
 bool parsePort(std::string_view digits, std::optional<int>& port) {

@@ -30,7 +30,8 @@ TEST_F(AppFixture, SetupCreatesTheMainWindowThenTheTray) {
   EXPECT_EQ(shell.window.title, "Palvinor");
   EXPECT_EQ(shell.window.url, "app://localhost/index.html");
   EXPECT_EQ(std::make_pair(shell.window.width, shell.window.height), std::make_pair(1200, 800));
-  EXPECT_EQ(std::make_pair(shell.window.minWidth, shell.window.minHeight), std::make_pair(900, 600));
+  EXPECT_EQ(std::make_pair(shell.window.minWidth, shell.window.minHeight),
+            std::make_pair(900, 600));
   EXPECT_TRUE(shell.window.resizable);
   EXPECT_FALSE(shell.window.decorated);
   EXPECT_TRUE(shell.window.centered);
@@ -75,7 +76,8 @@ TEST_F(AppFixture, SecondLaunchHandsSchemeLinksToTheDeepLinkHandlerThenShows) {
   app.onCommandLine({"palvinor", "PALVINOR://conversation/x"}, false);
 
   ASSERT_EQ(delivered.size(), 2u);
-  EXPECT_EQ(delivered[0], (std::vector<std::string>{"palvinor://conversation/0123456789abcdef01234567"}));
+  EXPECT_EQ(delivered[0],
+            (std::vector<std::string>{"palvinor://conversation/0123456789abcdef01234567"}));
   EXPECT_EQ(delivered[1], (std::vector<std::string>{"PALVINOR://conversation/x"}));
   // Each of the four later launches brings the window forward; the cold start does not.
   Calls fourShows;
@@ -85,7 +87,8 @@ TEST_F(AppFixture, SecondLaunchHandsSchemeLinksToTheDeepLinkHandlerThenShows) {
 
 TEST_F(AppFixture, BridgeRoutesCommandsAndShellServices) {
   ASSERT_TRUE(app.onSetup().ok());
-  commands.addSync("has_session", [](const nlohmann::json&) { return CommandResult::success(false); });
+  commands.addSync("has_session",
+                   [](const nlohmann::json&) { return CommandResult::success(false); });
   shell.calls.clear();
 
   EXPECT_EQ(bridge({{"kind", "invoke"}, {"cmd", "has_session"}}).value(), false);
@@ -93,10 +96,13 @@ TEST_F(AppFixture, BridgeRoutesCommandsAndShellServices) {
   EXPECT_FALSE(bridge("garbage").ok());
   EXPECT_TRUE(bridge({{"kind", "shell"}, {"op", "window.minimize"}}).ok());
   EXPECT_TRUE(bridge({{"kind", "shell"}, {"op", "window.close"}}).ok());
-  EXPECT_EQ(bridge({{"kind", "shell"}, {"op", "dialog.confirm"}, {"args", {{"message", "Sure?"}}}}).value(),
+  EXPECT_EQ(bridge({{"kind", "shell"}, {"op", "dialog.confirm"}, {"args", {{"message", "Sure?"}}}})
+                .value(),
             false);
-  EXPECT_TRUE(bridge({{"kind", "shell"}, {"op", "opener.open"}, {"args", {{"url", "mailto:a@b.c"}}}}).ok());
-  EXPECT_FALSE(bridge({{"kind", "shell"}, {"op", "opener.open"}, {"args", {{"url", "file:///etc"}}}}).ok());
+  EXPECT_TRUE(
+      bridge({{"kind", "shell"}, {"op", "opener.open"}, {"args", {{"url", "mailto:a@b.c"}}}}).ok());
+  EXPECT_FALSE(
+      bridge({{"kind", "shell"}, {"op", "opener.open"}, {"args", {{"url", "file:///etc"}}}}).ok());
   EXPECT_FALSE(bridge({{"kind", "shell"}, {"op", "no.such"}}).ok());
   EXPECT_EQ(shell.calls, (Calls{"minimize", "close", "confirm Sure?", "open mailto:a@b.c"}));
 }

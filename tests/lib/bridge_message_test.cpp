@@ -6,7 +6,8 @@ namespace palvinor {
 namespace {
 
 TEST(BridgeMessage, ReadsInvocationsAndShellRequests) {
-  auto invoke = parseBridgeMessageText(R"({"kind":"invoke","cmd":"verify_otp","args":{"email":"a"}})");
+  auto invoke =
+      parseBridgeMessageText(R"({"kind":"invoke","cmd":"verify_otp","args":{"email":"a"}})");
   ASSERT_TRUE(std::holds_alternative<InvokeMessage>(invoke));
   EXPECT_EQ(std::get<InvokeMessage>(invoke).command, "verify_otp");
   EXPECT_EQ(std::get<InvokeMessage>(invoke).args["email"], "a");

@@ -57,7 +57,8 @@ TEST(CommandTable, RefusesUnknownNamesAndBadArgsWithoutRunningNativeCode) {
 
 TEST(CommandTable, SyncCommandsAnswerAtOnceOnTheCallingThread) {
   CommandTable table;
-  table.addSync("echo", [](const Json& args) { return CommandResult::success(args.value("v", 0)); });
+  table.addSync("echo",
+                [](const Json& args) { return CommandResult::success(args.value("v", 0)); });
   RecordingExecutor rec;
   std::optional<CommandResult> answer;
   table.invoke("echo", Json{{"v", 7}}, rec.executor(), [&](const CommandResult& r) { answer = r; });
@@ -92,7 +93,8 @@ TEST(CommandTable, AnEscapedExceptionBecomesTheErrorString) {
   table.addSync("throws", [](const Json&) -> CommandResult { throw std::runtime_error("boom"); });
   RecordingExecutor rec;
   std::optional<CommandResult> answer;
-  table.invoke("throws", Json::object(), rec.executor(), [&](const CommandResult& r) { answer = r; });
+  table.invoke("throws", Json::object(), rec.executor(),
+               [&](const CommandResult& r) { answer = r; });
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->error(), "boom");
 }

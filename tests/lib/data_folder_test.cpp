@@ -22,10 +22,12 @@ TEST(WebView2DataFolder, FollowsTheEnvironmentRule) {
     std::optional<std::string> expected;
   };
   const Case cases[] = {
-      {"built from LOCALAPPDATA", {{"LOCALAPPDATA", "/users/ann/AppData/Local"}},
+      {"built from LOCALAPPDATA",
+       {{"LOCALAPPDATA", "/users/ann/AppData/Local"}},
        "/users/ann/AppData/Local/com.palvinor.desktop/EBWebView"},
       {"already set", {{"WEBVIEW2_USER_DATA_FOLDER", "/x"}, {"LOCALAPPDATA", "/l"}}, std::nullopt},
-      {"set but empty is left alone", {{"WEBVIEW2_USER_DATA_FOLDER", ""}, {"LOCALAPPDATA", "/l"}},
+      {"set but empty is left alone",
+       {{"WEBVIEW2_USER_DATA_FOLDER", ""}, {"LOCALAPPDATA", "/l"}},
        std::nullopt},
       {"no LOCALAPPDATA", {}, std::nullopt},
   };
@@ -37,7 +39,8 @@ TEST(WebView2DataFolder, FollowsTheEnvironmentRule) {
 TEST(LinuxDataFolder, UsesTheXdgDataHomeOrHome) {
   EXPECT_EQ(linuxWebviewDataFolder(envOf({{"XDG_DATA_HOME", "/d"}, {"HOME", "/h"}})),
             "/d/com.palvinor.desktop");
-  EXPECT_EQ(linuxWebviewDataFolder(envOf({{"HOME", "/h"}})), "/h/.local/share/com.palvinor.desktop");
+  EXPECT_EQ(linuxWebviewDataFolder(envOf({{"HOME", "/h"}})),
+            "/h/.local/share/com.palvinor.desktop");
   // A relative or empty XDG value is invalid and ignored.
   EXPECT_EQ(linuxWebviewDataFolder(envOf({{"XDG_DATA_HOME", "rel"}, {"HOME", "/h"}})),
             "/h/.local/share/com.palvinor.desktop");

@@ -42,8 +42,8 @@ TEST(EmbeddedAssets, EveryBuiltFileRoundTripsByteForByte) {
 }
 
 TEST(EmbeddedAssets, HoldsTheEntryAndTheBrandImages) {
-  for (const char* path : {"/index.html", "/brand/logo.png", "/brand/logo-white.png", "/brand/icon.png",
-                           "/brand/sidebar-img.jpg"}) {
+  for (const char* path : {"/index.html", "/brand/logo.png", "/brand/logo-white.png",
+                           "/brand/icon.png", "/brand/sidebar-img.jpg"}) {
     EXPECT_NE(assets::find(path), nullptr) << path;
   }
   EXPECT_EQ(assets::find("/"), assets::find("/index.html"));
@@ -57,7 +57,8 @@ TEST(EmbeddedAssets, TheEntryPageHasOneModuleScriptAndOneStylesheet) {
   ASSERT_TRUE(html.has_value());
   auto count = [&](const std::string& needle) {
     size_t n = 0;
-    for (size_t at = html->find(needle); at != std::string::npos; at = html->find(needle, at + 1)) ++n;
+    for (size_t at = html->find(needle); at != std::string::npos; at = html->find(needle, at + 1))
+      ++n;
     return n;
   };
   EXPECT_NE(html->find("<title>Palvinor</title>"), std::string::npos);

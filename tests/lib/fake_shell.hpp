@@ -18,7 +18,10 @@ class FakeShell final : public Shell {
   std::optional<int> exitCode;
 
   Result<int> run(ShellHooks&) override { return Result<int>::success(0); }
-  void requestExit(int code) override { exitCode = code; calls.push_back("exit"); }
+  void requestExit(int code) override {
+    exitCode = code;
+    calls.push_back("exit");
+  }
   void postToMain(std::function<void()> task) override { task(); }
   Status createMainWindow(const WindowSettings& settings) override {
     window = settings;

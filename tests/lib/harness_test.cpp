@@ -6,9 +6,9 @@
 namespace palvinor {
 namespace {
 
-using testing::HarnessProcess;
-using testing::harnessBinary;
 using nlohmann::json;
+using testing::harnessBinary;
+using testing::HarnessProcess;
 
 TEST(Harness, AnswersEveryLineAndSurvivesGarbage) {
   HarnessProcess harness({harnessBinary()});
@@ -35,8 +35,9 @@ TEST(Harness, AnswersEveryLineAndSurvivesGarbage) {
   EXPECT_EQ(lines[6], json({{"navigate", "app://localhost/index.html"}, {"allowed", true}}));
   EXPECT_EQ(lines[7], json({{"navigate", "https://example.com/"}, {"allowed", false}}));
   EXPECT_EQ(harness.wait(), 0);
-  EXPECT_NE(harness.stderrText().find("[SECURITY] Blocked webview navigation to: https://example.com/\n"),
-            std::string::npos);
+  EXPECT_NE(
+      harness.stderrText().find("[SECURITY] Blocked webview navigation to: https://example.com/\n"),
+      std::string::npos);
 }
 
 TEST(HarnessOptions, ParsesAndRefuses) {

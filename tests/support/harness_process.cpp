@@ -121,11 +121,13 @@ std::optional<nlohmann::json> HarnessProcess::nextMatching(
   }
 }
 
-nlohmann::json HarnessProcess::invoke(int id, const std::string& command, const nlohmann::json& args,
+nlohmann::json HarnessProcess::invoke(int id, const std::string& command,
+                                      const nlohmann::json& args,
                                       std::chrono::milliseconds deadline) {
   send({{"id", id}, {"cmd", command}, {"args", args}});
-  auto reply = nextMatching([id](const nlohmann::json& line) { return line.contains("id") && line["id"] == id; },
-                            deadline);
+  auto reply = nextMatching(
+      [id](const nlohmann::json& line) { return line.contains("id") && line["id"] == id; },
+      deadline);
   if (!reply) throw std::runtime_error("no reply to " + command);
   return *reply;
 }

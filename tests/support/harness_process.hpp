@@ -28,10 +28,12 @@ class HarnessProcess {
   // output ends.
   std::optional<nlohmann::json> next(std::chrono::milliseconds deadline = std::chrono::seconds(10));
   // Reads lines until one satisfies `match`; lines passed over are kept in `skipped`.
-  std::optional<nlohmann::json> nextMatching(const std::function<bool(const nlohmann::json&)>& match,
-                                             std::chrono::milliseconds deadline = std::chrono::seconds(10));
+  std::optional<nlohmann::json> nextMatching(
+      const std::function<bool(const nlohmann::json&)>& match,
+      std::chrono::milliseconds deadline = std::chrono::seconds(10));
   // Sends an invocation and waits for the reply with that id.
-  nlohmann::json invoke(int id, const std::string& command, const nlohmann::json& args = nlohmann::json::object(),
+  nlohmann::json invoke(int id, const std::string& command,
+                        const nlohmann::json& args = nlohmann::json::object(),
                         std::chrono::milliseconds deadline = std::chrono::seconds(20));
 
   // Waits for the child to end; nullopt on timeout.

@@ -42,7 +42,8 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
     return FALSE;
   }
   auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(navigation);
   WebKitURIRequest* request = webkit_navigation_action_get_request(action);
   const char* uri = webkit_uri_request_get_uri(request);
   bool allowed = static_cast<GtkShell*>(self)->handleNavigation(uri ? uri : "");
@@ -103,8 +104,8 @@ void onAppSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
   finishWithBody(request, 200, "OK", mediaType, std::move(*bytes), context->csp);
 }
 
-gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                         gpointer self) {
+gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value,
+                         WebKitScriptMessageReply* reply, gpointer self) {
   char* text = jsc_value_to_json(value, 0);
   std::string json = text ? text : "null";
   g_free(text);
@@ -140,7 +141,8 @@ void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gp
 }
 
 void onFirstPaintMeasured(GObject* view, GAsyncResult* result, gpointer) {
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+  JSCValue* value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
   if (!value) return;
   g_printerr("first-paint-epoch-ms %.3f\n", jsc_value_to_double(value));
   g_object_unref(value);
@@ -148,8 +150,8 @@ void onFirstPaintMeasured(GObject* view, GAsyncResult* result, gpointer) {
 
 void onLoadChangedReportPaint(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
   if (event != WEBKIT_LOAD_FINISHED) return;
-  webkit_web_view_call_async_javascript_function(view, kFirstPaintProbe, -1, nullptr, nullptr, nullptr,
-                                                 nullptr, onFirstPaintMeasured, nullptr);
+  webkit_web_view_call_async_javascript_function(view, kFirstPaintProbe, -1, nullptr, nullptr,
+                                                 nullptr, nullptr, onFirstPaintMeasured, nullptr);
 }
 
 void onWebViewClose(WebKitWebView*, gpointer self) {
@@ -248,15 +250,16 @@ void GtkShell::requestExit(int code) {
 }
 
 void GtkShell::postToMain(std::function<void()> task) {
-  g_idle_add_full(G_PRIORITY_DEFAULT, runPosted, new std::function<void()>(std::move(task)), nullptr);
+  g_idle_add_full(G_PRIORITY_DEFAULT, runPosted, new std::function<void()>(std::move(task)),
+                  nullptr);
 }
 
 void GtkShell::loadDefaultIcon() {
   const auto* icon = assets::find("/brand/icon.png");
   auto bytes = icon ? assets::decompress(*icon) : std::nullopt;
   if (!bytes) return;
-  GInputStream* stream = g_memory_input_stream_new_from_data(g_memdup2(bytes->data(), bytes->size()),
-                                                             static_cast<gssize>(bytes->size()), g_free);
+  GInputStream* stream = g_memory_input_stream_new_from_data(
+      g_memdup2(bytes->data(), bytes->size()), static_cast<gssize>(bytes->size()), g_free);
   GdkPixbuf* pixbuf = gdk_pixbuf_new_from_stream(stream, nullptr, nullptr);
   g_object_unref(stream);
   if (!pixbuf) return;
@@ -268,18 +271,17 @@ void GtkShell::loadDefaultIcon() {
 // ---- window -----------------------------------------------------------------
 
 WebKitWebContext* GtkShell::createWebContext() {
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", options_.dataDir.c_str(), "base-cache-directory",
-      options_.cacheDir.c_str(), nullptr);
+  WebKitWebsiteDataManager* data =
+      webkit_website_data_manager_new("base-data-directory", options_.dataDir.c_str(),
+                                      "base-cache-directory", options_.cacheDir.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   webkit_web_context_set_sandbox_enabled(context, TRUE);
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
   auto* schemeContext = new SchemeContext{options_.contentSecurityPolicy};
-  webkit_web_context_register_uri_scheme(
-      context, kAppScheme, onAppSchemeRequest, schemeContext,
-      [](gpointer p) { delete static_cast<SchemeContext*>(p); });
+  webkit_web_context_register_uri_scheme(context, kAppScheme, onAppSchemeRequest, schemeContext,
+                                         [](gpointer p) { delete static_cast<SchemeContext*>(p); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAppScheme);
@@ -298,19 +300,20 @@ Status GtkShell::createMainWindow(const WindowSettings& settings) {
   context_ = createWebContext();
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  WebKitUserScript* script = webkit_user_script_new(
-      pageScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      nullptr, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(pageScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeHandlerName,
-                                                                          nullptr);
-  g_signal_connect(content, (std::string("script-message-with-reply-received::") + kBridgeHandlerName).c_str(),
-                   G_CALLBACK(onScriptMessage), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      content, kBridgeHandlerName, nullptr);
+  g_signal_connect(
+      content, (std::string("script-message-with-reply-received::") + kBridgeHandlerName).c_str(),
+      G_CALLBACK(onScriptMessage), this);
 
-  webView_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
-                                          "user-content-manager", content,
-                                          "is-controlled-by-automation", options_.automation, nullptr));
+  webView_ = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content,
+                   "is-controlled-by-automation", options_.automation, nullptr));
   g_object_unref(content);
   if (!webView_) return Status::failure("the webview cannot be created");
 
@@ -341,7 +344,8 @@ Status GtkShell::createMainWindow(const WindowSettings& settings) {
   g_signal_connect(window_, "delete-event", G_CALLBACK(onDeleteEvent), this);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(webView_));
 
-  if (!settings.url.empty() && !options_.automation) webkit_web_view_load_uri(webView_, settings.url.c_str());
+  if (!settings.url.empty() && !options_.automation)
+    webkit_web_view_load_uri(webView_, settings.url.c_str());
   gtk_widget_show_all(window_);
   return Status::success();
 }

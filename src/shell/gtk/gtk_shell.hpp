@@ -21,7 +21,7 @@ struct GtkShellOptions {
   std::string dataDir;   // the webview's persistent data
   std::string cacheDir;  // the webview's cache, and the tray icon file
   std::string contentSecurityPolicy;
-  bool automation = false;  // driven by WebKitWebDriver (test builds only)
+  bool automation = false;        // driven by WebKitWebDriver (test builds only)
   bool reportFirstPaint = false;  // `make bench`: print the first paint time (test builds only)
 };
 
@@ -67,7 +67,8 @@ class GtkShell final : public Shell {
   int handleCommandLine(const std::vector<std::string>& argv, bool remote);
   void handleCloseRequest();
   bool handleNavigation(const std::string& url);
-  void handleBridgeMessage(const std::string& json, std::function<void(const Result<nlohmann::json>&)> reply);
+  void handleBridgeMessage(const std::string& json,
+                           std::function<void(const Result<nlohmann::json>&)> reply);
   WebKitWebView* automationWebView() const { return webView_; }
   void handleAutomationClose();
 

@@ -49,9 +49,9 @@ Status GtkTray::create(const TraySettings& settings, const std::string& iconFold
   }
   gtk_widget_show_all(menu_);
 
-  indicator_ = app_indicator_new_with_path(settings.id.c_str(), iconName.c_str(),
-                                           APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
-                                           iconFolder.c_str());
+  indicator_ =
+      app_indicator_new_with_path(settings.id.c_str(), iconName.c_str(),
+                                  APP_INDICATOR_CATEGORY_APPLICATION_STATUS, iconFolder.c_str());
   if (!indicator_) return Status::failure("tray icon cannot be created");
   app_indicator_set_title(indicator_, settings.tooltip.c_str());
   app_indicator_set_menu(indicator_, GTK_MENU(menu_));
