@@ -62,22 +62,22 @@ export function errorText(error: unknown): string {
   }
 }
 
-/** Posts a message to the bridge; a failure rejects with a plain string. */
-async function post<T>(b: DesktopBridge, message: object): Promise<T> {
+/** Posts a message to the host; any failure, or no host, rejects with a plain string. */
+async function send<T>(message: object): Promise<T> {
+  const b = bridge();
+  // The contract is "failures are plain strings"; callers test their prefixes.
+  // eslint-disable-next-line @typescript-eslint/only-throw-error
+  if (!b) throw NOT_IN_DESKTOP_SHELL;
   try {
     return (await b.post(message)) as T;
   } catch (error) {
-    // The contract is "failures are plain strings"; callers test their prefixes.
     // eslint-disable-next-line @typescript-eslint/only-throw-error
     throw errorText(error);
   }
 }
 
 function shell<T = unknown>(op: string, args: object = {}): Promise<T> {
-  const b = bridge();
-  // eslint-disable-next-line @typescript-eslint/prefer-promise-reject-errors
-  if (!b) return Promise.reject(NOT_IN_DESKTOP_SHELL);
-  return post<T>(b, { kind: 'shell', op, args });
+  return send<T>({ kind: 'shell', op, args });
 }
 
 /**
@@ -85,10 +85,7 @@ function shell<T = unknown>(op: string, args: object = {}): Promise<T> {
  * native error string (always a string).
  */
 export function invoke<T = unknown>(command: string, args: Record<string, unknown> = {}): Promise<T> {
-  const b = bridge();
-  // eslint-disable-next-line @typescript-eslint/prefer-promise-reject-errors
-  if (!b) return Promise.reject(NOT_IN_DESKTOP_SHELL);
-  return post<T>(b, { kind: 'invoke', cmd: command, args });
+  return send<T>({ kind: 'invoke', cmd: command, args });
 }
 
 /** Subscribes to a native event ("billing:return", …); returns the unlisten function. */
@@ -100,7 +97,6 @@ export function listen(event: string, handler: (payload: unknown) => void): () =
 
 /** Fire-and-forget window operation: nothing outside the shell, never a visible failure. */
 function windowOp(op: string): Promise<void> {
-  if (!bridge()) return Promise.resolve();
   return shell(op).then(
     () => undefined,
     () => undefined,
