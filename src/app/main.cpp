@@ -6,6 +6,7 @@
 
 #include "build_config.hpp"
 #include "commands/register_commands.hpp"
+#include "credentials/secret_service_store.hpp"
 #include "lib/app.hpp"
 #include "lib/app_identity.hpp"
 #include "lib/auth_state.hpp"
@@ -47,10 +48,11 @@ int runApp(std::vector<std::string> args) {
   HttpGlobalInit httpInit;
   HttpClient http;
   AuthState auth(http, build::kApiBase);
+  SecretServiceStore credentials;
 
   // 6. The command table.
   CommandTable commands;
-  CommandContext context{auth, shell};
+  CommandContext context{auth, shell, credentials};
   registerCommands(commands, context);
 
   // 7. The setup and window hooks.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/auth/session_generation.hpp"
+#include "credentials/credential_store.hpp"
 #include "lib/auth_state.hpp"
 #include "shell/shell.hpp"
 
@@ -10,6 +12,10 @@ namespace palvinor {
 struct CommandContext {
   AuthState& auth;
   Shell& shell;
+  // Where the session's refresh token is kept.
+  CredentialStore& credentials;
+  // Shared by every command that starts or ends a session.
+  SessionGeneration sessionGeneration{};
 };
 
 }  // namespace palvinor

@@ -1,9 +1,12 @@
 #include "commands/register_commands.hpp"
 
+#include "commands/auth/register_session_commands.hpp"
+
 namespace palvinor {
 
-void registerCommands(CommandTable& /*table*/, CommandContext& /*context*/) {
+void registerCommands(CommandTable& table, CommandContext& context) {
   // Each command family registers itself here as it lands.
+  registerSessionCommands(table, {context.auth, context.credentials, context.sessionGeneration});
 }
 
 }  // namespace palvinor

@@ -2,12 +2,15 @@
 // JSON lines on stdin and answering JSON lines on stdout. Used by tests.
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "build_config.hpp"
 #include "commands/register_commands.hpp"
+#include "credentials/memory_credential_store.hpp"
+#include "credentials/secret_service_store.hpp"
 #include "harness/harness_options.hpp"
 #include "harness/harness_protocol.hpp"
 #include "lib/app.hpp"
@@ -35,8 +38,15 @@ int main(int argc, char** argv) {
     LineWriter writer(std::cout);
     HeadlessShell shell(writer, {options.value().saveAnswer});
 
+    std::unique_ptr<CredentialStore> credentials;
+    if (options.value().credentials == "system") {
+      credentials = std::make_unique<SecretServiceStore>();
+    } else {
+      credentials = std::make_unique<MemoryCredentialStore>();
+    }
+
     CommandTable commands;
-    CommandContext context{auth, shell};
+    CommandContext context{auth, shell, *credentials};
     registerCommands(commands, context);
 
     App app(shell, commands, {linuxAppOriginForms(), "", build::kDeepLinkScheme});

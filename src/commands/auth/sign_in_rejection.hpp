@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace palvinor {
+
+// The error of a refused e-mail code sign-in: the status, ":" and the
+// backend's `message` when the body is an object whose `message` is a string,
+// otherwise "Verification failed" (validation lists, HTML error pages…).
+std::string signInRejection(long status, std::string_view body);
+
+}  // namespace palvinor

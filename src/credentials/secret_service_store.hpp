@@ -1,0 +1,15 @@
+#pragma once
+
+#include "credentials/credential_store.hpp"
+
+namespace palvinor {
+
+// Credentials in the desktop's Secret Service (GNOME Keyring, KWallet…)
+// through libsecret. Each credential is one item whose attributes are its
+// service and account; the secret is stored as text/plain.
+class SecretServiceStore : public CredentialStore {
+ protected:
+  StoreOutcome<std::unique_ptr<CredentialEntry>> openEntry(const CredentialName& name) override;
+};
+
+}  // namespace palvinor
