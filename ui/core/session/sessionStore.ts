@@ -1,0 +1,45 @@
+import { create } from 'zustand';
+import { api, type ApiClient } from '../api/ApiClient';
+import { tokenManager, type TokenManager } from '../auth/tokenManager';
+import { fetchCurrentUser } from './api';
+import type { User } from './user';
+
+export type SessionStatus = 'loading' | 'guest' | 'authenticated';
+
+export interface SessionState {
+  status: SessionStatus;
+  /** Set only while "authenticated". */
+  user: User | null;
+  /** The start-up check; every failure ends in "guest" without a message. */
+  bootstrap: () => Promise<void>;
+  /** Loads the user after a sign-in or a profile change; failures reach the caller. */
+  onLoggedIn: () => Promise<void>;
+  /** Fails, leaving the status as it was, when the native side cannot forget the session. */
+  signOut: () => Promise<void>;
+}
+
+export function createSessionStore(tokens: TokenManager, client: ApiClient) {
+  return create<SessionState>()((set) => ({
+    status: 'loading',
+    user: null,
+    bootstrap: async () => {
+      let user: User | null = null;
+      try {
+        if (await tokens.bootstrap()) user = await fetchCurrentUser(client);
+      } catch {
+        user = null;
+      }
+      set(user ? { status: 'authenticated', user } : { status: 'guest', user: null });
+    },
+    onLoggedIn: async () => {
+      const user = await fetchCurrentUser(client);
+      set({ status: 'authenticated', user });
+    },
+    signOut: async () => {
+      await tokens.logout();
+      set({ status: 'guest', user: null });
+    },
+  }));
+}
+
+export const useSessionStore = createSessionStore(tokenManager, api);
