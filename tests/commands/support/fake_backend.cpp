@@ -1,0 +1,125 @@
+#include "fake_backend.hpp"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <thread>
+
+namespace palvinor::testing {
+
+struct FakeBackend::Server {
+  httplib::Server http;
+  int port = 0;
+  std::thread thread;
+};
+
+FakeBackend::FakeBackend() : server_(std::make_unique<Server>()) {
+  auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+    SeenRequest seen{request.method, request.path, request.get_header_value("Authorization"),
+                     request.get_header_value("Content-Type"), request.body};
+    Reply reply = dispatch(seen);
+    response.status = reply.status;
+    response.set_content(reply.body, reply.contentType.c_str());
+  };
+  server_->http.Get(".*", handler);
+  server_->http.Post(".*", handler);
+  server_->port = server_->http.bind_to_any_port("127.0.0.1");
+  if (server_->port <= 0) throw std::runtime_error("the fake backend cannot bind");
+  server_->thread = std::thread([this] { server_->http.listen_after_bind(); });
+  while (!server_->http.is_running()) std::this_thread::yield();
+}
+
+FakeBackend::~FakeBackend() {
+  server_->http.stop();
+  server_->thread.join();
+}
+
+std::string FakeBackend::baseUrl() const {
+  return "http://127.0.0.1:" + std::to_string(server_->port);
+}
+
+void FakeBackend::answer(const std::string& path, Script script) {
+  std::lock_guard lock(mutex_);
+  scripts_[path] = std::move(script);
+}
+
+void FakeBackend::answer(const std::string& path, Reply reply) {
+  answer(path, [reply](const SeenRequest&) { return reply; });
+}
+
+std::vector<SeenRequest> FakeBackend::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+Reply FakeBackend::dispatch(const SeenRequest& request) {
+  Script script;
+  {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(request);
+    auto found = scripts_.find(request.path);
+    if (found == scripts_.end()) return {404, R"({"message":"Not found"})"};
+    script = found->second;
+  }
+  return script(request);
+}
+
+HeldAnswer::HeldAnswer(Reply reply) : state_(std::make_shared<State>()) {
+  state_->reply = std::move(reply);
+}
+
+HeldAnswer::~HeldAnswer() { release(); }
+
+FakeBackend::Script HeldAnswer::script() {
+  return [state = state_](const SeenRequest&) {
+    std::unique_lock lock(state->mutex);
+    state->arrived = true;
+    state->changed.notify_all();
+    state->changed.wait(lock, [&] { return state->released; });
+    return state->reply;
+  };
+}
+
+void HeldAnswer::waitUntilArrived() {
+  std::unique_lock lock(state_->mutex);
+  state_->changed.wait(lock, [this] { return state_->arrived; });
+}
+
+void HeldAnswer::release() {
+  std::lock_guard lock(state_->mutex);
+  state_->released = true;
+  state_->changed.notify_all();
+}
+
+std::string tokenAnswer(const std::string& accessToken, const std::string& refreshToken) {
+  return nlohmann::json{
+      {"message", "ok"},
+      {"data",
+       {{"user", {{"id", "u1"}}},
+        {"tokens", {{"accessToken", accessToken}, {"refreshToken", refreshToken}}}}}}
+      .dump();
+}
+
+DeadEndpoint::DeadEndpoint() {
+  socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    throw std::runtime_error("cannot reserve a loopback port");
+  }
+  port_ = ntohs(address.sin_port);
+}
+
+DeadEndpoint::~DeadEndpoint() { ::close(socket_); }
+
+std::string DeadEndpoint::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+}  // namespace palvinor::testing
