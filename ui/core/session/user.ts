@@ -31,15 +31,20 @@ export interface User {
   profileImage?: string;
 }
 
+/** An empty text counts as missing, like an absent one. */
+function filled(value: string | undefined): string | undefined {
+  return value === '' ? undefined : value;
+}
+
 export function displayName(user: User): string {
   if (user.firstName) return `${user.firstName} ${user.lastName ?? ''}`.trim();
-  return user.name || user.email || 'Account';
+  return filled(user.name) ?? filled(user.email) ?? 'Account';
 }
 
 export function initials(user: User): string {
   const email = user.email ?? '';
-  const first = user.firstName?.charAt(0) || email.charAt(0) || '?';
-  const second = user.lastName?.charAt(0) || email.charAt(1);
+  const first = filled(user.firstName?.charAt(0)) ?? filled(email.charAt(0)) ?? '?';
+  const second = filled(user.lastName?.charAt(0)) ?? email.charAt(1);
   return (first + second).toUpperCase();
 }
 
@@ -68,7 +73,7 @@ export function userAvatarUrl(user: User): string | undefined {
   const pictures = user.profilePictures ?? [];
   for (let i = pictures.length - 1; i >= 0; i -= 1) {
     const picture = pictures[i];
-    const candidate = picture?.cdnUrl || picture?.url;
+    const candidate = filled(picture?.cdnUrl) ?? picture?.url;
     if (isUsableImageUrl(candidate)) return candidate;
   }
   return isUsableImageUrl(user.profileImage) ? user.profileImage : undefined;
@@ -83,5 +88,5 @@ const ROLE_LABELS: Record<string, string> = {
 };
 
 export function roleLabel(user: User): string {
-  return (user.type !== undefined ? ROLE_LABELS[user.type] : undefined) ?? (user.role || 'Member');
+  return (user.type !== undefined ? ROLE_LABELS[user.type] : undefined) ?? filled(user.role) ?? 'Member';
 }
