@@ -16,11 +16,14 @@ describe('the real app', () => {
   test('serves the embedded UI with its stylesheet applied', async () => {
     const { session } = app;
     assert.equal(await session.title(), 'Palvinor');
-    const bar = await session.exec(`
-      const bar = document.querySelector('header');
-      return bar && { height: getComputedStyle(bar).height, display: getComputedStyle(bar).display };
+    // Signed out, the window shows the sign-in screen, laid out by our stylesheet.
+    await session.waitFor(`return !!document.querySelector('.pv-signin')`);
+    const layout = await session.exec(`
+      const screen = document.querySelector('.pv-signin');
+      return { display: getComputedStyle(screen).display, background: getComputedStyle(screen).backgroundColor };
     `);
-    assert.deepEqual(bar, { height: '52px', display: 'flex' });
+    assert.equal(layout.display, 'flex');
+    assert.notEqual(layout.background, 'rgba(0, 0, 0, 0)');
     const logoLoaded = await session.waitFor(
       `const img = document.querySelector('img[alt="palvinor"]'); return img && img.complete && img.naturalWidth > 0;`,
     );
@@ -65,15 +68,13 @@ describe('the real app', () => {
     assert.match(app.output(), /\[SECURITY\] Blocked webview navigation to: https:\/\/example\.com\/elsewhere/);
   });
 
-  test('the theme toggle switches and the stored theme survives a reload', async () => {
+  test('the stored theme is applied on the next start of the page', async () => {
     const { session } = app;
-    const before = await session.exec(`return document.documentElement.dataset.theme`);
-    await session.click(await session.find('button[title="Toggle theme"]'));
-    const after = await session.exec(`return document.documentElement.dataset.theme`);
-    assert.notEqual(after, before);
-    assert.equal(await session.exec(`return localStorage.getItem('palvinor-theme')`), after);
-    await session.navigate(APP_URL);
-    await session.waitFor('return !!document.querySelector("#root > *")');
-    assert.equal(await session.exec(`return document.documentElement.dataset.theme`), after);
+    for (const theme of ['dark', 'light']) {
+      await session.exec(`localStorage.setItem('palvinor-theme', '${theme}'); return true;`);
+      await session.navigate(APP_URL);
+      await session.waitFor('return !!document.querySelector("#root > *")');
+      assert.equal(await session.exec(`return document.documentElement.dataset.theme`), theme);
+    }
   });
 });
