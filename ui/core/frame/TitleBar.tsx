@@ -1,9 +1,6 @@
-import type { MouseEvent } from 'react';
 import { appWindow } from '../desktop';
 import { useThemeStore } from '../theme/themeStore';
-
-/** Targets inside the bar that keep their own mouse handling. */
-const INTERACTIVE = 'button, a, input, select, textarea, [role="button"]';
+import { startWindowDrag } from './dragRegion';
 
 /**
  * The window's title bar (the host window has no native frame): logo, theme
@@ -13,18 +10,8 @@ export function TitleBar() {
   const theme = useThemeStore((state) => state.theme);
   const toggleTheme = useThemeStore((state) => state.toggleTheme);
 
-  const onMouseDown = (event: MouseEvent<HTMLElement>) => {
-    if (event.button !== 0) return;
-    if (event.target instanceof Element && event.target.closest(INTERACTIVE)) return;
-    event.preventDefault();
-    // The native drag grabs the pointer, so a double-click is told by the
-    // second press's click count rather than by a later dblclick event.
-    if (event.detail === 2) void appWindow.toggleMaximize();
-    else void appWindow.startDragging();
-  };
-
   return (
-    <header className="pv-titlebar" data-drag-region onMouseDown={onMouseDown}>
+    <header className="pv-titlebar" data-drag-region onMouseDown={startWindowDrag}>
       <img
         className="pv-titlebar-logo"
         src={theme === 'dark' ? '/brand/logo-white.png' : '/brand/logo.png'}

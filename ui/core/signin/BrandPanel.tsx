@@ -1,4 +1,4 @@
-import { startWindowDrag } from './dragRegion';
+import { startWindowDrag } from '../frame/dragRegion';
 
 /** The left half on wide windows; it doubles as a handle for moving the window. */
 export function BrandPanel() {

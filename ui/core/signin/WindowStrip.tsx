@@ -1,5 +1,5 @@
 import { appWindow } from '../desktop';
-import { startWindowDrag } from './dragRegion';
+import { startWindowDrag } from '../frame/dragRegion';
 
 /** The sign-in screen's own window controls: it shows without the title bar. */
 export function WindowStrip() {
