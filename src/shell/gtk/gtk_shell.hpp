@@ -23,6 +23,9 @@ struct GtkShellOptions {
   std::string contentSecurityPolicy;
   bool automation = false;        // driven by WebKitWebDriver (test builds only)
   bool reportFirstPaint = false;  // `make bench`: print the first paint time (test builds only)
+  // Answers save dialogs without showing them (test builds only); see
+  // scriptedSaveAnswer() for the forms.
+  std::optional<std::string> scriptedSaveAnswer;
 };
 
 // The real backend: GTK 3, WebKitGTK 4.1 and AppIndicator. Single instance
@@ -57,6 +60,8 @@ class GtkShell final : public Shell {
   void notify(const std::string& title, const std::string& body) override;
   void showMessageBox(MessageKind kind, const std::string& message,
                       std::function<void(bool)> done) override;
+  void showSaveDialog(const std::string& proposedName,
+                      std::function<void(const SaveDialogAnswer&)> done) override;
   void relaunch() override;
 
   // Test builds export these as application actions on the session bus
