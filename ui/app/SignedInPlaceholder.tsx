@@ -1,6 +1,7 @@
 import { Button, Stack, Text, Title } from '@mantine/core';
 import { useState } from 'react';
 import { errorText } from '../core/desktop';
+import { PAINT_MARKS, usePaintMark } from '../core/perf/paintMark';
 import { useSessionStore } from '../core/session/sessionStore';
 import { displayName } from '../core/session/user';
 
@@ -9,6 +10,7 @@ export function SignedInPlaceholder() {
   const user = useSessionStore((state) => state.user);
   const signOut = useSessionStore((state) => state.signOut);
   const [error, setError] = useState('');
+  usePaintMark(PAINT_MARKS.frame);
   const onSignOut = async () => {
     setError('');
     try {

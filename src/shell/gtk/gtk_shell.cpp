@@ -150,10 +150,14 @@ void onFirstPaintMeasured(GObject* view, GAsyncResult* result, gpointer) {
   g_object_unref(value);
 }
 
-void onLoadChangedReportPaint(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+void onLoadChangedReportPaint(WebKitWebView* view, WebKitLoadEvent event, gpointer mark) {
   if (event != WEBKIT_LOAD_FINISHED) return;
-  webkit_web_view_call_async_javascript_function(view, kFirstPaintProbe, -1, nullptr, nullptr,
-                                                 nullptr, nullptr, onFirstPaintMeasured, nullptr);
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, "mark", "s", static_cast<const char*>(mark));
+  webkit_web_view_call_async_javascript_function(view, kFirstPaintProbe, -1,
+                                                 g_variant_dict_end(&arguments), nullptr, nullptr,
+                                                 nullptr, onFirstPaintMeasured, nullptr);
 }
 
 void onWebViewClose(WebKitWebView*, gpointer self) {
@@ -350,8 +354,9 @@ Status GtkShell::createMainWindow(const WindowSettings& settings) {
   webkit_settings_set_javascript_can_open_windows_automatically(webSettings, FALSE);
   g_signal_connect(webView_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
   if (options_.automation) g_signal_connect(webView_, "close", G_CALLBACK(onWebViewClose), this);
-  if (options_.reportFirstPaint) {
-    g_signal_connect(webView_, "load-changed", G_CALLBACK(onLoadChangedReportPaint), nullptr);
+  if (!options_.benchPaintMark.empty()) {
+    g_signal_connect(webView_, "load-changed", G_CALLBACK(onLoadChangedReportPaint),
+                     const_cast<char*>(options_.benchPaintMark.c_str()));
   }
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
