@@ -9,6 +9,7 @@
 #include "http/contract.hpp"
 #include "http/http_server.hpp"
 #include "http/router.hpp"
+#include "oauth/oauth_routes.hpp"
 #include "users/user_store.hpp"
 
 namespace palvinor::sandbox {
@@ -68,6 +69,11 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                     if (sink) sink("sign-in code for " + email + ": " + code);
                                   },
                           });
+  addOAuthRoutes(p.server, p.router,
+                 {.users = p.users,
+                  .refreshTokens = p.refreshTokens,
+                  .accessTokens = p.accessTokens,
+                  .clock = p.config.clock});
 }
 
 Sandbox::~Sandbox() { stop(); }

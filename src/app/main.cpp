@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "build_config.hpp"
+#include "commands/auth/google_sign_in_config.hpp"
 #include "commands/register_commands.hpp"
 #include "credentials/secret_service_store.hpp"
 #include "lib/app.hpp"
@@ -53,6 +54,7 @@ int runApp(std::vector<std::string> args) {
   // 6. The command table.
   CommandTable commands;
   CommandContext context{auth, shell, credentials};
+  context.google = googleSignInConfigFromBuild(env);
   registerCommands(commands, context);
 
   // 7. The setup and window hooks.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "build_config.hpp"
+#include "commands/auth/google_sign_in_config.hpp"
 #include "commands/register_commands.hpp"
 #include "credentials/memory_credential_store.hpp"
 #include "credentials/secret_service_store.hpp"
@@ -47,9 +48,11 @@ int main(int argc, char** argv) {
 
     CommandTable commands;
     CommandContext context{auth, shell, *credentials};
+    context.google = googleSignInConfigFromBuild(processEnvironment());
     registerCommands(commands, context);
 
-    App app(shell, commands, {linuxAppOriginForms(), "", build::kDeepLinkScheme});
+    // No page here: events go straight to the output.
+    App app(shell, commands, {linuxAppOriginForms(), "", build::kDeepLinkScheme, false});
     WorkerPool workers(4);
     app.setExecutor({[&workers](std::function<void()> task) { workers.submit(std::move(task)); },
                      [&shell](std::function<void()> task) { shell.postToMain(std::move(task)); }});

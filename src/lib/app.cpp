@@ -4,6 +4,7 @@
 
 #include "lib/app_identity.hpp"
 #include "lib/bridge_message.hpp"
+#include "lib/deep_links.hpp"
 #include "lib/url.hpp"
 
 namespace palvinor {
@@ -24,7 +25,8 @@ std::string stringArg(const Json& args, const char* key) {
 
 App::App(Shell& shell, const CommandTable& commands, AppOptions options)
     : shell_(shell), commands_(commands), options_(std::move(options)) {
-  deepLinkHandler_ = [this](const std::vector<std::string>&) { showMainWindow(); };
+  pageListens_ = !options_.holdEventsUntilPageListens;
+  deepLinkHandler_ = [this](const std::vector<std::string>& urls) { handleDeepLinks(urls); };
 }
 
 void App::setDeepLinkHandler(DeepLinkHandler handler) { deepLinkHandler_ = std::move(handler); }
@@ -71,6 +73,33 @@ void App::onCommandLine(const std::vector<std::string>& argv, bool secondLaunch)
     if (url && url->scheme == options_.deepLinkScheme) deepLinkHandler_({argv[1]});
   }
   if (secondLaunch) showMainWindow();
+}
+
+void App::handleDeepLinks(const std::vector<std::string>& urls) {
+  for (const auto& url : urls) {
+    auto conversationId = conversationIdFromLink(url);
+    if (!conversationId) {
+      std::cerr << kRejectedDeepLinkLog << url << std::endl;
+      continue;
+    }
+    showMainWindow();
+    sendConversationEvent(*conversationId);
+  }
+}
+
+void App::sendConversationEvent(const std::string& conversationId) {
+  if (pageListens_) {
+    shell_.emit(kConversationEvent, conversationId);
+  } else {
+    heldConversationIds_.push_back(conversationId);
+  }
+}
+
+void App::pageListensForDeepLinks() {
+  pageListens_ = true;
+  auto held = std::move(heldConversationIds_);
+  heldConversationIds_.clear();
+  for (const auto& id : held) shell_.emit(kConversationEvent, id);
 }
 
 void App::onCloseRequested() { shell_.hideWindow(); }
@@ -140,6 +169,9 @@ void App::handleShellService(const std::string& operation, const Json& args, Bri
     shell_.showMessageBox(kind, stringArg(args, "message"), [reply = std::move(reply)](bool ok) {
       reply(Result<Json>::success(ok));
     });
+  } else if (operation == "deeplinks.listening") {
+    pageListensForDeepLinks();
+    done();
   } else if (operation == "process.relaunch") {
     shell_.relaunch();
     done();

@@ -371,6 +371,14 @@ void GtkShell::unminimizeWindow() {
 void GtkShell::focusWindow() {
   if (window_) gtk_window_present(GTK_WINDOW(window_));
 }
+void GtkShell::requestFocus() {
+  // gtk_window_present would also show and deiconify; only a window that is on
+  // screen is asked for the focus.
+  if (!window_ || !gtk_widget_get_visible(window_)) return;
+  GdkWindow* surface = gtk_widget_get_window(window_);
+  if (!surface || (gdk_window_get_state(surface) & GDK_WINDOW_STATE_ICONIFIED)) return;
+  gdk_window_focus(surface, GDK_CURRENT_TIME);
+}
 void GtkShell::minimizeWindow() {
   if (window_) gtk_window_iconify(GTK_WINDOW(window_));
 }

@@ -51,6 +51,7 @@ class GtkShell final : public Shell {
   void requestCloseWindow() override;
   void startDragging() override;
   bool isWindowFocused() const override;
+  void requestFocus() override;
 
   void emit(const std::string& event, const nlohmann::json& payload) override;
   Status openUrl(const std::string& url) override;
