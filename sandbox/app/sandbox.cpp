@@ -10,6 +10,7 @@
 #include "http/http_server.hpp"
 #include "http/router.hpp"
 #include "oauth/oauth_routes.hpp"
+#include "updates/update_routes.hpp"
 #include "users/user_store.hpp"
 
 namespace palvinor::sandbox {
@@ -74,6 +75,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                   .refreshTokens = p.refreshTokens,
                   .accessTokens = p.accessTokens,
                   .clock = p.config.clock});
+  if (p.config.updatesDir) addUpdateRoutes(p.server, *p.config.updatesDir);
 }
 
 Sandbox::~Sandbox() { stop(); }

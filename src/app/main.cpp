@@ -14,6 +14,7 @@
 #include "lib/csp.hpp"
 #include "lib/data_folder.hpp"
 #include "lib/http_client.hpp"
+#include "lib/updates/updater_config.hpp"
 #include "lib/worker_pool.hpp"
 #include "shell/gtk/gtk_shell.hpp"
 
@@ -61,6 +62,8 @@ int runApp(std::vector<std::string> args) {
   App app(shell, commands,
           {linuxAppOriginForms(), automation ? std::string() : std::string(kAppEntryUrl),
            build::kDeepLinkScheme});
+  Updater updater(http, updaterConfigFromBuild(runningProgramPath()));
+  app.setUpdater(&updater);
   WorkerPool workers(4);
   app.setExecutor({[&workers](std::function<void()> task) { workers.submit(std::move(task)); },
                    [&shell](std::function<void()> task) { shell.postToMain(std::move(task)); }});

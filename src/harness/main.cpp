@@ -18,6 +18,7 @@
 #include "lib/app_identity.hpp"
 #include "lib/auth_state.hpp"
 #include "lib/http_client.hpp"
+#include "lib/updates/updater_config.hpp"
 #include "lib/worker_pool.hpp"
 #include "shell/headless/headless_shell.hpp"
 
@@ -26,9 +27,11 @@ int main(int argc, char** argv) {
   auto options =
       parseHarnessOptions(std::vector<std::string>(argv + 1, argv + argc), build::kApiBase);
   if (!options.ok()) {
-    std::cerr << "palvinor-commands: " << options.error() << "\n"
-              << "usage: palvinor-commands [--api-base URL] [--credentials memory|system]"
-                 " [--save-answer PATH|cancel]\n";
+    std::cerr
+        << "palvinor-commands: " << options.error() << "\n"
+        << "usage: palvinor-commands [--api-base URL] [--credentials memory|system]"
+           " [--save-answer PATH|cancel]\n"
+           "       [--update-manifest URL] [--update-public-key BASE64] [--update-target PATH]\n";
     return 2;
   }
 
@@ -53,6 +56,12 @@ int main(int argc, char** argv) {
 
     // No page here: events go straight to the output.
     App app(shell, commands, {linuxAppOriginForms(), "", build::kDeepLinkScheme, false});
+    const auto& given = options.value();
+    UpdaterConfig updates = updaterConfigFromBuild(given.updateTarget.value_or(""));
+    if (given.updateManifest) updates.manifestUrl = *given.updateManifest;
+    if (given.updatePublicKey) updates.publicKey = *given.updatePublicKey;
+    Updater updater(http, updates);
+    app.setUpdater(&updater);
     WorkerPool workers(4);
     app.setExecutor({[&workers](std::function<void()> task) { workers.submit(std::move(task)); },
                      [&shell](std::function<void()> task) { shell.postToMain(std::move(task)); }});

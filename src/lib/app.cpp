@@ -102,6 +102,39 @@ void App::pageListensForDeepLinks() {
   for (const auto& id : held) shell_.emit(kConversationEvent, id);
 }
 
+// Both wait on the network, so they run on a worker; the answer and every
+// progress event go back through the main thread.
+void App::checkForUpdate(BridgeReply reply) {
+  if (!updater_) return reply(Result<Json>::failure("updater: not available"));
+  executor_.runOnWorker([this, reply = std::move(reply)] {
+    auto checked = updater_->check();
+    executor_.runOnMain([reply, checked] { reply(checked); });
+  });
+}
+
+void App::downloadAndInstallUpdate(BridgeReply reply) {
+  if (!updater_) return reply(Result<Json>::failure("updater: not available"));
+  executor_.runOnWorker([this, reply = std::move(reply)] {
+    auto emitProgress = [this](Json progress) {
+      executor_.runOnMain(
+          [this, progress = std::move(progress)] { shell_.emit("updater:progress", progress); });
+    };
+    DownloadObserver observer{
+        [&](std::optional<std::uint64_t> length) {
+          emitProgress({{"event", "Started"},
+                        {"data", {{"contentLength", length ? Json(*length) : Json(nullptr)}}}});
+        },
+        [&](std::size_t chunk) {
+          emitProgress({{"event", "Progress"}, {"data", {{"chunkLength", chunk}}}});
+        }};
+    auto installed = updater_->downloadAndInstall(observer);
+    executor_.runOnMain([reply, installed] {
+      reply(installed.ok() ? Result<Json>::success(nullptr)
+                           : Result<Json>::failure(installed.error()));
+    });
+  });
+}
+
 void App::onCloseRequested() { shell_.hideWindow(); }
 
 void App::onTrayItem(const std::string& id) {
@@ -169,6 +202,10 @@ void App::handleShellService(const std::string& operation, const Json& args, Bri
     shell_.showMessageBox(kind, stringArg(args, "message"), [reply = std::move(reply)](bool ok) {
       reply(Result<Json>::success(ok));
     });
+  } else if (operation == "updater.check") {
+    checkForUpdate(std::move(reply));
+  } else if (operation == "updater.downloadAndInstall") {
+    downloadAndInstallUpdate(std::move(reply));
   } else if (operation == "deeplinks.listening") {
     pageListensForDeepLinks();
     done();

@@ -6,6 +6,7 @@
 
 #include "lib/command_table.hpp"
 #include "lib/navigation_guard.hpp"
+#include "lib/updates/updater.hpp"
 #include "shell/shell.hpp"
 
 namespace palvinor {
@@ -36,6 +37,9 @@ class App final : public ShellHooks {
   void handleDeepLinks(const std::vector<std::string>& urls);
   void deliverDeepLinks(const std::vector<std::string>& urls) { deepLinkHandler_(urls); }
   void showMainWindow();
+  // The update service behind "updater.check" and "updater.downloadAndInstall";
+  // without one they fail.
+  void setUpdater(Updater* updater) { updater_ = updater; }
   const CommandExecutor& executor() const { return executor_; }
   void setExecutor(CommandExecutor executor) { executor_ = std::move(executor); }
 
@@ -53,6 +57,8 @@ class App final : public ShellHooks {
   void handleShellService(const std::string& operation, const nlohmann::json& args,
                           BridgeReply reply);
   void sendConversationEvent(const std::string& conversationId);
+  void checkForUpdate(BridgeReply reply);
+  void downloadAndInstallUpdate(BridgeReply reply);
   void pageListensForDeepLinks();
 
   Shell& shell_;
@@ -60,6 +66,7 @@ class App final : public ShellHooks {
   AppOptions options_;
   CommandExecutor executor_;
   DeepLinkHandler deepLinkHandler_;
+  Updater* updater_ = nullptr;
   bool pageListens_ = false;
   std::vector<std::string> heldConversationIds_;
 };

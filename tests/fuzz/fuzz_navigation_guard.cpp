@@ -7,9 +7,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string url(reinterpret_cast<const char*>(data), size);
-  const palvinor::AppOriginForms linux = palvinor::linuxAppOriginForms();
+  const palvinor::AppOriginForms linuxForms = palvinor::linuxAppOriginForms();
   const palvinor::AppOriginForms windows{"app", "app.localhost"};
-  const bool linuxAllowed = palvinor::isNavigationAllowed(linux, url);
+  const bool linuxAllowed = palvinor::isNavigationAllowed(linuxForms, url);
   const bool windowsAllowed = palvinor::isNavigationAllowed(windows, url);
   auto parsed = palvinor::parseUrl(url);
   if (linuxAllowed) {

@@ -181,7 +181,11 @@ void onMessageResponse(GtkDialog* dialog, int response, gpointer data) {
 // ---- lifecycle --------------------------------------------------------------
 
 GtkShell::GtkShell(GtkShellOptions options, std::vector<std::string> argv)
-    : options_(std::move(options)), argv_(std::move(argv)) {}
+    : options_(std::move(options)), argv_(std::move(argv)) {
+  std::error_code error;
+  programPath_ = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  if (error) programPath_ = "/proc/self/exe";
+}
 
 GtkShell::~GtkShell() {
   tray_.reset();
@@ -212,8 +216,10 @@ Result<int> GtkShell::run(ShellHooks& hooks) {
   if (setupError_) return Result<int>::failure(*setupError_);
   if (relaunchRequested_) {
     // The bus name is released now, so the new process becomes the instance.
+    // The path read at start: after an update /proc/self/exe names the old,
+    // replaced file, and the restart must run the new one.
     std::vector<char*> execArgs{argv_.empty() ? nullptr : argv_[0].data(), nullptr};
-    execv("/proc/self/exe", execArgs.data());
+    execv(programPath_.c_str(), execArgs.data());
   }
   return Result<int>::success(status == 0 ? exitCode_ : status);
 }

@@ -79,6 +79,7 @@ class GtkShell final : public Shell {
 
   GtkShellOptions options_;
   std::vector<std::string> argv_;
+  std::string programPath_;
   ShellHooks* hooks_ = nullptr;
   GtkApplication* app_ = nullptr;
   GtkWidget* window_ = nullptr;
