@@ -42,14 +42,23 @@ int runApp(std::vector<std::string> args) {
 
   // 2-3. The shell and its services.
   const bool reportFirstPaint = build::kTestHooks && env("PALVINOR_BENCH_FIRST_PAINT").has_value();
-  GtkShell shell({kAppIdentifier, dataDir, cacheDir, contentSecurityPolicy(cspHostsFromBuild()),
-                  automation, reportFirstPaint},
-                 args);
+  GtkShellOptions shellOptions{kAppIdentifier, dataDir,
+                               cacheDir,       contentSecurityPolicy(cspHostsFromBuild()),
+                               automation,     reportFirstPaint};
+  std::string apiBase = build::kApiBase;
+  if constexpr (build::kTestHooks) {
+    // End-to-end tests point the native side at their own sandbox, keep an
+    // automated run as the single instance, and follow browser URLs themselves.
+    if (auto base = env("PALVINOR_TEST_API_BASE")) apiBase = *base;
+    shellOptions.automationIsSingleInstance = env("PALVINOR_TEST_SINGLE_INSTANCE").has_value();
+    shellOptions.openedUrlLog = env("PALVINOR_TEST_OPENED_URLS").value_or("");
+  }
+  GtkShell shell(shellOptions, args);
 
   // 4-5. The one HTTP client and the shared session state.
   HttpGlobalInit httpInit;
   HttpClient http;
-  AuthState auth(http, build::kApiBase);
+  AuthState auth(http, apiBase);
   SecretServiceStore credentials;
 
   // 6. The command table.

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "assets/embedded_assets.hpp"
 #include "lib/app_identity.hpp"
@@ -198,7 +199,9 @@ Result<int> GtkShell::run(ShellHooks& hooks) {
   auto flags = G_APPLICATION_HANDLES_COMMAND_LINE;
   // WebDriver starts a fresh browser per session, so automation never joins
   // (or becomes) the user's running instance.
-  if (options_.automation) flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
+  if (options_.automation && !options_.automationIsSingleInstance) {
+    flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
+  }
   app_ = gtk_application_new(options_.applicationId.c_str(), flags);
   g_signal_connect(app_, "command-line", G_CALLBACK(onCommandLine), this);
   for (auto& [name, action] : testActions_) {
@@ -437,6 +440,11 @@ void GtkShell::emit(const std::string& event, const Json& payload) {
 }
 
 Status GtkShell::openUrl(const std::string& url) {
+  if (!options_.openedUrlLog.empty()) {
+    std::ofstream log(options_.openedUrlLog, std::ios::app);
+    log << url << '\n';
+    return log ? Status::success() : Status::failure("cannot write " + options_.openedUrlLog);
+  }
   GError* error = nullptr;
   if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
     std::string text = error ? error->message : "no application opens this address";

@@ -23,6 +23,12 @@ struct GtkShellOptions {
   std::string contentSecurityPolicy;
   bool automation = false;        // driven by WebKitWebDriver (test builds only)
   bool reportFirstPaint = false;  // `make bench`: print the first paint time (test builds only)
+  // Test builds only: an automated run still becomes the single instance, so
+  // a test can hand it a second launch's deep link.
+  bool automationIsSingleInstance = false;
+  // Test builds only: URLs for the default browser are appended to this file
+  // instead of being opened, so a test can follow them itself.
+  std::string openedUrlLog;
 };
 
 // The real backend: GTK 3, WebKitGTK 4.1 and AppIndicator. Single instance
