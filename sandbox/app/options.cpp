@@ -31,6 +31,7 @@ std::string usageText() {
          "  --access-ttl SECONDS  access token lifetime (default 900)\n"
          "  --max-code-requests N sign-in code requests per address per 10 minutes\n"
          "                        (default 5; 0 lifts the limit)\n"
+         "  --updates-dir DIR     serve DIR/latest.json and DIR's packages under /desktop/\n"
          "  --quiet               no request log\n"
          "  --help                this text\n";
 }
@@ -50,7 +51,8 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string_v
       continue;
     }
     static constexpr std::string_view kValued[] = {
-        "--port", "--db", "--seed", "--fixed-code", "--access-ttl", "--max-code-requests"};
+        "--port",       "--db", "--seed", "--fixed-code", "--access-ttl", "--max-code-requests",
+        "--updates-dir"};
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
       return OptionsError{"unknown option " + std::string(name)};
     }
@@ -71,6 +73,9 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string_v
       auto port = integerIn(value, 0, 65535);
       if (!port) return invalid("a port from 0 to 65535");
       options.port = *port;
+    } else if (name == "--updates-dir") {
+      if (value.empty()) return invalid("a folder");
+      options.updatesDir = std::string(value);
     } else if (name == "--db") {
       if (value.empty()) return invalid("a file path");
       options.databasePath = std::string(value);

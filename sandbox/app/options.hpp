@@ -17,6 +17,8 @@ struct Options {
   std::optional<std::string> fixedCode;
   int accessTtlSeconds = 900;
   int maxCodeRequests = 5;
+  // Serves latest.json and packages from this folder under /desktop/.
+  std::optional<std::string> updatesDir;
   bool quiet = false;
   bool help = false;
 };

@@ -9,6 +9,8 @@
 #include "http/contract.hpp"
 #include "http/http_server.hpp"
 #include "http/router.hpp"
+#include "oauth/oauth_routes.hpp"
+#include "updates/update_routes.hpp"
 #include "users/user_store.hpp"
 
 namespace palvinor::sandbox {
@@ -68,6 +70,12 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                     if (sink) sink("sign-in code for " + email + ": " + code);
                                   },
                           });
+  addOAuthRoutes(p.server, p.router,
+                 {.users = p.users,
+                  .refreshTokens = p.refreshTokens,
+                  .accessTokens = p.accessTokens,
+                  .clock = p.config.clock});
+  if (p.config.updatesDir) addUpdateRoutes(p.server, *p.config.updatesDir);
 }
 
 Sandbox::~Sandbox() { stop(); }
