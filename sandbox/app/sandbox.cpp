@@ -1,5 +1,7 @@
 #include "app/sandbox.hpp"
 
+#include <sys/socket.h>
+
 #include "auth/access_tokens.hpp"
 #include "auth/auth_routes.hpp"
 #include "auth/refresh_tokens.hpp"
@@ -82,6 +84,13 @@ Sandbox::~Sandbox() { stop(); }
 
 std::optional<int> Sandbox::bind(int port) {
   auto& server = parts_->server;
+  // The library's default adds SO_REUSEPORT, which lets a second sandbox share
+  // a port with a forgotten one and receive half of the requests. Only
+  // SO_REUSEADDR here, so a port in use is an error.
+  server.set_socket_options([](int socket) {
+    int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   int bound = port;
   if (port == 0) {
     bound = server.bind_to_any_port("127.0.0.1");
