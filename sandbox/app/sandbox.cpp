@@ -1,9 +1,14 @@
 #include "app/sandbox.hpp"
 
+#include "account/account_plan.hpp"
+#include "account/account_routes.hpp"
 #include "auth/access_tokens.hpp"
 #include "auth/auth_routes.hpp"
 #include "auth/refresh_tokens.hpp"
 #include "auth/sign_in_codes.hpp"
+#include "bots/assignments.hpp"
+#include "bots/chatbot_routes.hpp"
+#include "bots/chatbot_store.hpp"
 #include "crypto/random.hpp"
 #include "db/database.hpp"
 #include "http/contract.hpp"
@@ -27,6 +32,9 @@ struct Sandbox::Parts {
       : config(std::move(c)),
         db(config.databasePath),
         users(db),
+        chatbots(db),
+        assignments(db),
+        plans(db),
         codes(db, codePolicy(config),
               config.fixedCode ? fixedCode(*config.fixedCode) : randomCodes()),
         refreshTokens(db, config.refreshTokenLifetime),
@@ -43,6 +51,9 @@ struct Sandbox::Parts {
   SandboxConfig config;
   Database db;
   UserStore users;
+  ChatbotStore chatbots;
+  AssignmentStore assignments;
+  AccountPlans plans;
   SignInCodes codes;
   RefreshTokens refreshTokens;
   AccessTokens accessTokens;
@@ -54,7 +65,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   auto& p = *parts_;
   applyContract(p.server, ContractOptions{.requestLog = p.config.requestLog});
   if (p.config.seed == SeedMode::Demo) {
-    seedDemoData(SeedContext{p.users, p.config.clock()});
+    seedDemoData(SeedContext{p.users, p.chatbots, p.assignments, p.plans, p.config.clock()});
   }
   addAuthRoutes(p.router, AuthDependencies{
                               .users = p.users,
@@ -68,6 +79,9 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                     if (sink) sink("sign-in code for " + email + ": " + code);
                                   },
                           });
+  const BotServices bots{p.chatbots, p.assignments, p.plans, p.config.clock};
+  addAccountRoutes(p.router, bots);
+  addChatbotRoutes(p.router, bots);
 }
 
 Sandbox::~Sandbox() { stop(); }
