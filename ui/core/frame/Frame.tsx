@@ -1,5 +1,6 @@
 import { useCallback, useState } from 'react';
 import { errorText } from '../desktop';
+import { PAINT_MARKS, usePaintMark } from '../perf/paintMark';
 import { usePermissions, useViewGuard } from '../permissions/usePermissions';
 import { FALLBACK_VIEW, type ViewId } from '../permissions/views';
 import { useSessionStore } from '../session/sessionStore';
@@ -21,6 +22,7 @@ export function Frame({ registry, idleMinutes, setIdleMinutes }: FrameProps) {
   const signOut = useSessionStore((state) => state.signOut);
   const permissions = usePermissions();
   const [view, setView] = useState<ViewId>(FALLBACK_VIEW);
+  usePaintMark(PAINT_MARKS.frame);
   useViewGuard(view, setView, permissions);
 
   const navigate = useCallback((next: ViewId) => {
