@@ -1,6 +1,6 @@
 import { MantineProvider } from '@mantine/core';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { configure, render, screen, within } from '@testing-library/react';
+import { configure, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -89,7 +89,8 @@ afterEach(() => {
   useToastStore.setState({ toasts: [] });
 });
 
-describe('ManageBotsView', () => {
+// Dialog flows type and click a lot; the shared machine can be slow.
+describe('ManageBotsView', { timeout: 20_000 }, () => {
   it('shows the meters, the plan and one card per bot, and opens a bot in the chat view', async () => {
     backend();
     const user = userEvent.setup();
@@ -196,6 +197,40 @@ describe('ManageBotsView', () => {
     await user.click(screen.getByRole('button', { name: '+ Create Chatbot' }));
     dialog = await screen.findByRole('dialog', { name: 'Create Chatbot' });
     expect(within(dialog).getByLabelText('Bot Name')).toHaveValue('Bot');
+  });
+
+  it('moves credits for one bot within its allowed range', async () => {
+    backend();
+    const sent: unknown[] = [];
+    server.use(
+      http.patch(`${base}/chatbot/b1/chat-limit`, async ({ request }) => {
+        sent.push(await request.json());
+        return HttpResponse.json({ data: {} });
+      }),
+    );
+    const user = userEvent.setup();
+    renderView();
+    await user.click(await screen.findByRole('button', { name: 'Edit message limit for Acme Support' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Message Limit — Acme Support' });
+    expect(dialog).toHaveTextContent('Consumed1,240Allocated3,000Pool Left300');
+    const field = within(dialog).getByLabelText(/Message allocation/);
+    expect(field).toHaveValue('3000');
+    expect(dialog).toHaveTextContent('Between 1,240 (already used) and 3,300 (allocation + unused pool)');
+    await user.clear(field);
+    await user.type(field, '1239');
+    expect(dialog).toHaveTextContent('Allocation cannot be below messages already used (1,240)');
+    expect(within(dialog).getByRole('button', { name: 'Save' })).toBeDisabled();
+    await user.type(field, '{Backspace}{Backspace}40');
+    await user.click(within(dialog).getByRole('button', { name: 'Save' }));
+    await waitFor(() => {
+      expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+    });
+    expect(sent).toEqual([{ chatLimit: 1240 }]);
+
+    // A bot without an allocation entry starts at 0.
+    await user.click(screen.getByRole('button', { name: 'Edit message limit for harbor hr' }));
+    const other = await screen.findByRole('dialog', { name: 'Message Limit — harbor hr' });
+    expect(within(other).getByLabelText(/Message allocation/)).toHaveValue('0');
   });
 
   it('hides the create button from an admin without the creation grant and shows the empty state', async () => {
