@@ -1,6 +1,7 @@
 #include "account/account_routes.hpp"
 
 #include <memory>
+#include <optional>
 
 #include "account/usage_figures.hpp"
 #include "core/ids.hpp"
@@ -22,6 +23,7 @@ CREATE TABLE IF NOT EXISTS public_files (
   name TEXT NOT NULL,
   mime_type TEXT NOT NULL,
   size INTEGER NOT NULL,
+  content TEXT NOT NULL,
   created_at TEXT NOT NULL
 );
 )sql";
@@ -69,6 +71,32 @@ Reply subscriptionDisplay(BotServices& s, Context& c) {
                {"subscriptionAddons", json::array()}}}});
 }
 
+std::string publicFileUrl(const httplib::Request& request, const std::string& id) {
+  const auto host = request.get_header_value("Host");
+  return "http://" + (host.empty() ? std::string("127.0.0.1:5000") : host) + "/files/public/" + id;
+}
+
+// Only raster images keep their type: anything else (SVG and HTML included) could run
+// script on the sandbox's origin, so it goes out as plain bytes.
+std::string servedType(const std::string& type) {
+  for (const char* image : {"image/png", "image/jpeg", "image/gif", "image/webp", "image/avif"}) {
+    if (type == image) return type;
+  }
+  return "application/octet-stream";
+}
+
+Reply getPublicFile(BotServices& s, Context& c) {
+  const auto id = c.param("id");
+  if (!isId(id)) fail(404, "File not found");
+  auto& db = s.chatbots.db();
+  db.runScript(kFilesSchema);
+  std::optional<Reply> reply;
+  db.query("SELECT mime_type, content FROM public_files WHERE id = ?", {id},
+           [&](const Row& row) { reply = file(row.text(1), servedType(row.text(0))); });
+  if (!reply) fail(404, "File not found");
+  return *reply;
+}
+
 Reply uploadPublicFiles(BotServices& s, Context& c) {
   const auto& user = c.requireUser();
   const auto& request = c.request();
@@ -91,14 +119,15 @@ Reply uploadPublicFiles(BotServices& s, Context& c) {
   for (const auto& [id, part] : accepted) {
     const auto type = part->content_type.empty() ? "application/octet-stream" : part->content_type;
     db.execute(
-        "INSERT INTO public_files (id, account_id, name, mime_type, size, created_at) "
-        "VALUES (?, ?, ?, ?, ?, ?)",
+        "INSERT INTO public_files (id, account_id, name, mime_type, size, content, created_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
         {id, user.accountId, part->filename, type, static_cast<std::int64_t>(part->content.size()),
-         stamp});
+         part->content, stamp});
     files.push_back({{"id", id},
                      {"name", part->filename},
                      {"mimeType", type},
                      {"size", part->content.size()},
+                     {"url", publicFileUrl(request, id)},
                      {"createdAt", stamp}});
   }
   return created({{"files", files}}, "Files uploaded");
@@ -116,6 +145,7 @@ void addAccountRoutes(Router& router, BotServices services) {
   router.get("/user/feature-usage/status", bind(features));
   router.get("/subscription/me/display", bind(subscriptionDisplay));
   router.post("/files/public", bind(uploadPublicFiles));
+  router.get("/files/public/:id", bind(getPublicFile));
 }
 
 }  // namespace palvinor::sandbox

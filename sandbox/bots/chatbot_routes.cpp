@@ -293,7 +293,11 @@ Reply saveAppearance(BotServices& s, Context& c) {
     const auto uploadId = body.at("uploadId").get<std::string>();
     if (!isId(uploadId)) fail(400, std::vector<std::string>{"uploadId must be a file identifier"});
     auto pictures = bot.settings.value("chatBotProfilePictures", json::array());
-    pictures.push_back({{"id", uploadId}, {"cdnUrl", "/files/public/" + uploadId}});
+    const auto host = c.request().get_header_value("Host");
+    pictures.push_back(
+        {{"id", uploadId},
+         {"cdnUrl", "http://" + (host.empty() ? std::string("127.0.0.1:5000") : host) +
+                        "/files/public/" + uploadId}});
     bot.settings["chatBotProfilePictures"] = pictures;
   } else if (body.value("deleteProfilePicture", false) == true) {
     bot.settings["chatBotProfilePictures"] = json::array();

@@ -204,6 +204,13 @@ TEST(Account, PublicFileUploadTakesMultipartFilesParts) {
   EXPECT_EQ(files[0]["name"], "logo.png");
   EXPECT_EQ(files[0]["id"].get<std::string>().size(), 24u);
 
+  // Served back to anyone; only raster images keep their type.
+  auto served = client.Get(("/files/public/" + files[0]["id"].get<std::string>()).c_str());
+  ASSERT_EQ(served->status, 200);
+  EXPECT_EQ(served->body, "PNGDATA");
+  EXPECT_EQ(served->get_header_value("Content-Type"), "image/png");
+  EXPECT_EQ(client.Get("/files/public/6650a1f0c2d4e8a1b3c5d7ff")->status, 404);
+
   auto none = client.Post("/files/public", bearer(owner),
                           httplib::MultipartFormDataItems{{"other", "x", "x.txt", "text/plain"}});
   EXPECT_EQ(none->status, 400);
