@@ -7,5 +7,5 @@ it('takes the active bot when it is listed, else the first, else none', () => {
   expect(pickCurrentBot(list, 'gone')).toBe(list[0]);
   expect(pickCurrentBot(list, null)).toBe(list[0]);
   expect(pickCurrentBot([], 'a')).toBeUndefined();
-  expect(pickCurrentBot(undefined, 'a')).toBeUndefined();
+  expect(pickCurrentBot<{ id: string }>(undefined, 'a')).toBeUndefined();
 });
