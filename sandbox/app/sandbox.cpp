@@ -2,10 +2,15 @@
 
 #include <sys/socket.h>
 
+#include "account/account_plan.hpp"
+#include "account/account_routes.hpp"
 #include "auth/access_tokens.hpp"
 #include "auth/auth_routes.hpp"
 #include "auth/refresh_tokens.hpp"
 #include "auth/sign_in_codes.hpp"
+#include "bots/assignments.hpp"
+#include "bots/chatbot_routes.hpp"
+#include "bots/chatbot_store.hpp"
 #include "crypto/random.hpp"
 #include "db/database.hpp"
 #include "http/contract.hpp"
@@ -31,6 +36,9 @@ struct Sandbox::Parts {
       : config(std::move(c)),
         db(config.databasePath),
         users(db),
+        chatbots(db),
+        assignments(db),
+        plans(db),
         codes(db, codePolicy(config),
               config.fixedCode ? fixedCode(*config.fixedCode) : randomCodes()),
         refreshTokens(db, config.refreshTokenLifetime),
@@ -47,6 +55,9 @@ struct Sandbox::Parts {
   SandboxConfig config;
   Database db;
   UserStore users;
+  ChatbotStore chatbots;
+  AssignmentStore assignments;
+  AccountPlans plans;
   SignInCodes codes;
   RefreshTokens refreshTokens;
   AccessTokens accessTokens;
@@ -58,7 +69,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   auto& p = *parts_;
   applyContract(p.server, ContractOptions{.requestLog = p.config.requestLog});
   if (p.config.seed == SeedMode::Demo) {
-    seedDemoData(SeedContext{p.users, p.config.clock()});
+    seedDemoData(SeedContext{p.users, p.chatbots, p.assignments, p.plans, p.config.clock()});
   }
   addAuthRoutes(p.router, AuthDependencies{
                               .users = p.users,
@@ -78,6 +89,9 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                   .accessTokens = p.accessTokens,
                   .clock = p.config.clock});
   if (p.config.updatesDir) addUpdateRoutes(p.server, *p.config.updatesDir);
+  const BotServices bots{p.chatbots, p.assignments, p.plans, p.config.clock};
+  addAccountRoutes(p.router, bots);
+  addChatbotRoutes(p.router, bots);
 }
 
 Sandbox::~Sandbox() { stop(); }
