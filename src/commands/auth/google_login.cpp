@@ -5,6 +5,7 @@
 
 #include "commands/auth/google_authorization.hpp"
 #include "commands/auth/pkce.hpp"
+#include "commands/auth/session_commands.hpp"
 #include "commands/auth/sign_in_rejection.hpp"
 #include "commands/auth/token_answer.hpp"
 #include "commands/auth/token_vault.hpp"
@@ -78,12 +79,7 @@ TokenResult google_login(const SessionServices& services, Shell& shell,
     return TokenResult::failure(
         signInRejection(status, response.value().body, "Google login failed"));
   }
-  auto tokens = parseTokenAnswer(response.value().body);
-  if (!tokens.ok()) return TokenResult::failure("parse: " + tokens.error());
-  auto kept = services.generation.advance(
-      [&] { return store_refresh_token(services.credentials, tokens.value().refreshToken); });
-  if (!kept.ok()) return TokenResult::failure(kept.error());
-  return TokenResult::success(std::move(tokens.value().accessToken));
+  return startSessionFromAnswer(services, response.value().body);
 }
 
 }  // namespace palvinor
