@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 PROFILE   ?= dev
 JOBS      ?= 2
 
-.PHONY: all setup ui configure build run test test-cpp test-ui lint format bench clean
+.PHONY: all setup ui configure build run test test-cpp test-ui test-e2e lint format bench clean
 
 all: build
 
@@ -30,6 +30,10 @@ test-cpp: build
 
 test-ui: setup
 	cd ui && npm test --silent
+
+test-e2e: build
+	PALVINOR_APP=$(CURDIR)/$(BUILD_DIR)/src/palvinor PALVINOR_SANDBOX=$(CURDIR)/$(BUILD_DIR)/sandbox/palvinor-sandbox \
+	  scripts/desktop-session node e2e/run.mjs browser app
 
 lint: setup
 	cd ui && npm run --silent lint

@@ -28,8 +28,12 @@ void onMeasured(GObject* view, GAsyncResult* result, gpointer) {
 
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
   if (event != WEBKIT_LOAD_FINISHED) return;
-  webkit_web_view_call_async_javascript_function(view, palvinor::kFirstPaintProbe, -1, nullptr,
-                                                 nullptr, nullptr, nullptr, onMeasured, nullptr);
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, "mark", "s", "fcp");
+  webkit_web_view_call_async_javascript_function(view, palvinor::kFirstPaintProbe, -1,
+                                                 g_variant_dict_end(&arguments), nullptr, nullptr,
+                                                 nullptr, onMeasured, nullptr);
 }
 
 }  // namespace

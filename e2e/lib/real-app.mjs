@@ -2,14 +2,15 @@
 // inside scripts/desktop-session (Xvfb, a private session bus and keyring).
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
+import { join } from 'node:path';
+import { REPO } from './services.mjs';
 import { Session } from './webdriver.mjs';
 
 export const APP_URL = 'app://localhost/index.html';
 
+/** The program under test: PALVINOR_APP, or the dev build (a test build). */
 export function appBinary() {
-  const binary = process.env.PALVINOR_APP;
-  if (!binary) throw new Error('PALVINOR_APP must name the palvinor binary (a test build)');
-  return binary;
+  return process.env.PALVINOR_APP ?? join(REPO, 'build', 'src', 'palvinor');
 }
 
 function freePort() {

@@ -1,6 +1,7 @@
 // palvinor: the desktop program.
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,13 @@ int runApp(std::vector<std::string> args) {
   }
 
   // 2-3. The shell and its services.
-  const bool reportFirstPaint = build::kTestHooks && env("PALVINOR_BENCH_FIRST_PAINT").has_value();
+  const std::string benchPaintMark =
+      build::kTestHooks ? env("PALVINOR_BENCH_FIRST_PAINT").value_or("") : "";
+  // End-to-end tests script the save dialog, which they cannot reach.
+  std::optional<std::string> scriptedSave;
+  if (build::kTestHooks) scriptedSave = env("PALVINOR_TEST_SAVE_ANSWER");
   GtkShell shell({kAppIdentifier, dataDir, cacheDir, contentSecurityPolicy(cspHostsFromBuild()),
-                  automation, reportFirstPaint},
+                  automation, benchPaintMark, scriptedSave},
                  args);
 
   // 4-5. The one HTTP client and the shared session state.

@@ -20,17 +20,21 @@ CommandResult runGuarded(const CommandHandler& handler, const Json& args) {
 
 }  // namespace
 
-void CommandTable::add(std::string name, Mode mode, CommandHandler handler) {
+void CommandTable::add(std::string name, Entry entry) {
   if (commands_.contains(name)) throw std::logic_error("command registered twice: " + name);
-  commands_.emplace(std::move(name), Entry{mode, std::move(handler)});
+  commands_.emplace(std::move(name), std::move(entry));
 }
 
 void CommandTable::addSync(std::string name, CommandHandler handler) {
-  add(std::move(name), Mode::Sync, std::move(handler));
+  add(std::move(name), {Mode::Sync, std::move(handler), {}});
 }
 
 void CommandTable::addAsync(std::string name, CommandHandler handler) {
-  add(std::move(name), Mode::Async, std::move(handler));
+  add(std::move(name), {Mode::Async, std::move(handler), {}});
+}
+
+void CommandTable::addDeferred(std::string name, DeferredHandler handler) {
+  add(std::move(name), {Mode::Deferred, {}, std::move(handler)});
 }
 
 bool CommandTable::contains(const std::string& name) const { return commands_.contains(name); }
@@ -53,6 +57,13 @@ void CommandTable::invoke(const std::string& name, const Json& args,
   const Entry& entry = found->second;
   if (entry.mode == Mode::Sync) {
     reply(runGuarded(entry.handler, args));
+    return;
+  }
+  if (entry.mode == Mode::Deferred) {
+    // The reply may already have been handed on when a handler throws, so
+    // the table cannot answer for it; deferred handlers report their own
+    // failures through `reply`.
+    entry.deferred(args, executor, std::move(reply));
     return;
   }
   executor.runOnWorker([handler = entry.handler, args, runOnMain = executor.runOnMain,

@@ -13,6 +13,12 @@ using Json = nlohmann::json;
 using CommandResult = Result<Json>;
 using CommandHandler = std::function<CommandResult(const Json& args)>;
 using CommandReply = std::function<void(const CommandResult&)>;
+struct CommandExecutor;
+// Starts on the main thread and answers later through `reply`, on the main
+// thread, exactly once: for commands that wait on the user (a dialog) and must
+// not hold a worker meanwhile.
+using DeferredHandler =
+    std::function<void(const Json& args, const CommandExecutor& executor, CommandReply reply)>;
 
 // Where command work runs: synchronous commands on the main thread (the
 // caller's), asynchronous ones on the worker pool with the reply posted back
@@ -26,10 +32,11 @@ struct CommandExecutor {
 // table is refused before any native code runs.
 class CommandTable {
  public:
-  enum class Mode { Sync, Async };
+  enum class Mode { Sync, Async, Deferred };
 
   void addSync(std::string name, CommandHandler handler);
   void addAsync(std::string name, CommandHandler handler);
+  void addDeferred(std::string name, DeferredHandler handler);
   bool contains(const std::string& name) const;
 
   // Must be called on the main thread; `reply` is always called there too,
@@ -43,8 +50,9 @@ class CommandTable {
   struct Entry {
     Mode mode;
     CommandHandler handler;
+    DeferredHandler deferred;
   };
-  void add(std::string name, Mode mode, CommandHandler handler);
+  void add(std::string name, Entry entry);
   std::map<std::string, Entry, std::less<>> commands_;
 };
 

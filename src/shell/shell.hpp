@@ -36,6 +36,15 @@ struct TraySettings {
 
 using BridgeReply = std::function<void(const Result<nlohmann::json>&)>;
 
+// How a save-file dialog ended: a file-system path was chosen (`text` is the
+// path), the user cancelled, or the chosen location has no file-system path
+// (`text` says why).
+struct SaveDialogAnswer {
+  enum class Outcome { Chosen, Cancelled, NotAPath };
+  Outcome outcome = Outcome::Cancelled;
+  std::string text;
+};
+
 // What the host's own logic offers the shell. Every call arrives on the main
 // thread.
 class ShellHooks {
@@ -93,6 +102,10 @@ class Shell {
   enum class MessageKind { Alert, Confirm };
   virtual void showMessageBox(MessageKind kind, const std::string& message,
                               std::function<void(bool)> done) = 0;
+  // The system's save-file dialog proposing `proposedName`, with no filter,
+  // title or start folder of ours. Main thread; `done` runs there once.
+  virtual void showSaveDialog(const std::string& proposedName,
+                              std::function<void(const SaveDialogAnswer&)> done) = 0;
   virtual void relaunch() = 0;
 };
 

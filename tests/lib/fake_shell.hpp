@@ -13,6 +13,7 @@ class FakeShell final : public Shell {
   std::vector<std::string> calls;
   bool icon = true;
   bool windowCreated = false;
+  SaveDialogAnswer saveAnswer;
   WindowSettings window;
   TraySettings tray;
   std::optional<int> exitCode;
@@ -59,6 +60,11 @@ class FakeShell final : public Shell {
                       std::function<void(bool)> done) override {
     calls.push_back(std::string(kind == MessageKind::Alert ? "alert " : "confirm ") + message);
     done(false);
+  }
+  void showSaveDialog(const std::string& proposedName,
+                      std::function<void(const SaveDialogAnswer&)> done) override {
+    calls.push_back("saveDialog " + proposedName);
+    done(saveAnswer);
   }
   void relaunch() override { calls.push_back("relaunch"); }
 };

@@ -1,6 +1,7 @@
 import { MantineProvider } from '@mantine/core';
 import { QueryClientProvider } from '@tanstack/react-query';
 import { queryClient } from '../core/queryClient';
+import { ToastHost } from '../core/toast/ToastHost';
 import { mantineTheme, themeColorSchemeManager } from '../core/theme/mantineTheme';
 import { Root } from './Root';
 
@@ -11,6 +12,7 @@ export function App() {
     <MantineProvider theme={mantineTheme} colorSchemeManager={colorSchemeManager} defaultColorScheme="light">
       <QueryClientProvider client={queryClient}>
         <Root />
+        <ToastHost />
       </QueryClientProvider>
     </MantineProvider>
   );

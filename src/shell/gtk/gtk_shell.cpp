@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "assets/embedded_assets.hpp"
 #include "lib/app_identity.hpp"
@@ -13,6 +14,7 @@
 #include "lib/page_scripts.hpp"
 #include "lib/url.hpp"
 #include "shell/gtk/gtk_tray.hpp"
+#include "shell/scripted_save_answer.hpp"
 
 namespace palvinor {
 namespace {
@@ -148,10 +150,14 @@ void onFirstPaintMeasured(GObject* view, GAsyncResult* result, gpointer) {
   g_object_unref(value);
 }
 
-void onLoadChangedReportPaint(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+void onLoadChangedReportPaint(WebKitWebView* view, WebKitLoadEvent event, gpointer mark) {
   if (event != WEBKIT_LOAD_FINISHED) return;
-  webkit_web_view_call_async_javascript_function(view, kFirstPaintProbe, -1, nullptr, nullptr,
-                                                 nullptr, nullptr, onFirstPaintMeasured, nullptr);
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, "mark", "s", static_cast<const char*>(mark));
+  webkit_web_view_call_async_javascript_function(view, kFirstPaintProbe, -1,
+                                                 g_variant_dict_end(&arguments), nullptr, nullptr,
+                                                 nullptr, onFirstPaintMeasured, nullptr);
 }
 
 void onWebViewClose(WebKitWebView*, gpointer self) {
@@ -174,6 +180,29 @@ void onMessageResponse(GtkDialog* dialog, int response, gpointer data) {
   (*done)(response == GTK_RESPONSE_OK);
   delete done;
   gtk_widget_destroy(GTK_WIDGET(dialog));
+}
+
+using SaveDone = std::function<void(const SaveDialogAnswer&)>;
+
+void onSaveResponse(GtkNativeDialog* dialog, int response, gpointer data) {
+  std::unique_ptr<SaveDone> done(static_cast<SaveDone*>(data));
+  SaveDialogAnswer answer{SaveDialogAnswer::Outcome::Cancelled, {}};
+  if (response == GTK_RESPONSE_ACCEPT) {
+    GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
+    char* path = file ? g_file_get_path(file) : nullptr;
+    if (path) {
+      answer = {SaveDialogAnswer::Outcome::Chosen, path};
+    } else {
+      char* uri = file ? g_file_get_uri(file) : nullptr;
+      answer = {SaveDialogAnswer::Outcome::NotAPath,
+                std::string("not a local file: ") + (uri ? uri : "(none)")};
+      g_free(uri);
+    }
+    g_free(path);
+    if (file) g_object_unref(file);
+  }
+  g_object_unref(dialog);
+  (*done)(answer);
 }
 
 }  // namespace
@@ -325,8 +354,9 @@ Status GtkShell::createMainWindow(const WindowSettings& settings) {
   webkit_settings_set_javascript_can_open_windows_automatically(webSettings, FALSE);
   g_signal_connect(webView_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
   if (options_.automation) g_signal_connect(webView_, "close", G_CALLBACK(onWebViewClose), this);
-  if (options_.reportFirstPaint) {
-    g_signal_connect(webView_, "load-changed", G_CALLBACK(onLoadChangedReportPaint), nullptr);
+  if (!options_.benchPaintMark.empty()) {
+    g_signal_connect(webView_, "load-changed", G_CALLBACK(onLoadChangedReportPaint),
+                     const_cast<char*>(options_.benchPaintMark.c_str()));
   }
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -450,6 +480,25 @@ void GtkShell::showMessageBox(MessageKind kind, const std::string& message,
   g_signal_connect(dialog, "response", G_CALLBACK(onMessageResponse),
                    new std::function<void(bool)>(std::move(done)));
   gtk_widget_show(dialog);
+}
+
+void GtkShell::showSaveDialog(const std::string& proposedName,
+                              std::function<void(const SaveDialogAnswer&)> done) {
+  if (options_.scriptedSaveAnswer) {
+    done(scriptedSaveAnswer(*options_.scriptedSaveAnswer, proposedName));
+    return;
+  }
+  // No title, filter or start folder: the platform's own dialog decides.
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(nullptr, window_ ? GTK_WINDOW(window_) : nullptr,
+                                  GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  gtk_file_chooser_set_current_name(chooser, proposedName.c_str());
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+  // The dialog keeps itself (and the callback) until it answers.
+  g_signal_connect(dialog, "response", G_CALLBACK(onSaveResponse), new SaveDone(std::move(done)));
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
 void GtkShell::relaunch() {

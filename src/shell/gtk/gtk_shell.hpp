@@ -21,8 +21,13 @@ struct GtkShellOptions {
   std::string dataDir;   // the webview's persistent data
   std::string cacheDir;  // the webview's cache, and the tray icon file
   std::string contentSecurityPolicy;
-  bool automation = false;        // driven by WebKitWebDriver (test builds only)
-  bool reportFirstPaint = false;  // `make bench`: print the first paint time (test builds only)
+  bool automation = false;  // driven by WebKitWebDriver (test builds only)
+  // `make bench` (test builds only): print when the page painted, "fcp" for
+  // the first contentful paint or the name of a performance mark; empty: off.
+  std::string benchPaintMark;
+  // Answers save dialogs without showing them (test builds only); see
+  // scriptedSaveAnswer() for the forms.
+  std::optional<std::string> scriptedSaveAnswer;
 };
 
 // The real backend: GTK 3, WebKitGTK 4.1 and AppIndicator. Single instance
@@ -57,6 +62,8 @@ class GtkShell final : public Shell {
   void notify(const std::string& title, const std::string& body) override;
   void showMessageBox(MessageKind kind, const std::string& message,
                       std::function<void(bool)> done) override;
+  void showSaveDialog(const std::string& proposedName,
+                      std::function<void(const SaveDialogAnswer&)> done) override;
   void relaunch() override;
 
   // Test builds export these as application actions on the session bus

@@ -1,5 +1,7 @@
 #include "shell/headless/headless_shell.hpp"
 
+#include "shell/scripted_save_answer.hpp"
+
 namespace palvinor {
 
 HeadlessShell::HeadlessShell(LineWriter& writer, HeadlessOptions options)
@@ -86,6 +88,12 @@ void HeadlessShell::showMessageBox(MessageKind kind, const std::string& message,
                                    std::function<void(bool)> done) {
   writer_.write({{kind == MessageKind::Alert ? "alerted" : "confirmed", message}});
   done(true);
+}
+
+void HeadlessShell::showSaveDialog(const std::string& proposedName,
+                                   std::function<void(const SaveDialogAnswer&)> done) {
+  writer_.write({{"saveDialog", proposedName}});
+  done(scriptedSaveAnswer(options_.saveAnswer, proposedName));
 }
 
 void HeadlessShell::relaunch() {

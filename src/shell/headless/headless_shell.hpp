@@ -14,7 +14,8 @@ namespace palvinor {
 
 struct HeadlessOptions {
   // What the save dialog answers: a file path, a folder (the proposed name is
-  // used inside it) or "cancel".
+  // used inside it), "cancel", or a URI ("scheme://…"), which stands for a
+  // location without a file-system path.
   std::string saveAnswer = "cancel";
 };
 
@@ -49,6 +50,8 @@ class HeadlessShell final : public Shell {
   void notify(const std::string& title, const std::string& body) override;
   void showMessageBox(MessageKind kind, const std::string& message,
                       std::function<void(bool)> done) override;
+  void showSaveDialog(const std::string& proposedName,
+                      std::function<void(const SaveDialogAnswer&)> done) override;
   void relaunch() override;
 
   const HeadlessOptions& options() const { return options_; }

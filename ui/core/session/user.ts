@@ -20,7 +20,8 @@ export interface User {
   /** Usually one of `UserType`; other values fall back to `role` for display. */
   type?: string;
   role?: string;
-  adminPermissions?: Partial<Record<AdminPermissionKey, boolean>>;
+  /** Absent (or null) grants an admin everything. */
+  adminPermissions?: Partial<Record<AdminPermissionKey, boolean>> | null;
   firstName?: string;
   lastName?: string;
   name?: string;

@@ -1,4 +1,5 @@
 import { Text, Title } from '@mantine/core';
+import { PAINT_MARKS, usePaintMark } from '../perf/paintMark';
 import { useThemeStore } from '../theme/themeStore';
 import { BrandPanel } from './BrandPanel';
 import { EmailStep } from './EmailStep';
@@ -11,6 +12,7 @@ import { WindowStrip } from './WindowStrip';
 export function SignInScreen() {
   const model = useSignIn();
   const theme = useThemeStore((state) => state.theme);
+  usePaintMark(PAINT_MARKS.signIn);
   return (
     <div className="pv-signin">
       <BrandPanel />

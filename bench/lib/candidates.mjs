@@ -1,0 +1,144 @@
+// The three programs measured side by side: the app, the floor (a bare
+// WebKitGTK window on a custom scheme) and a Chromium-class shell (Debian's
+// Chromium in app mode on the same built UI). Each start gets a fresh profile;
+// `start()` answers when the wanted screen has painted and leaves it running.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { epochNow, killTree } from './procs.mjs';
+
+export const MARKS = { signIn: 'palvinor:signin-painted', frame: 'palvinor:frame-painted' };
+const PROBE_TIMEOUT_MS = 60000;
+
+function waitForLine(child, pattern, what) {
+  return new Promise((resolve, reject) => {
+    let output = '';
+    const timer = setTimeout(() => reject(new Error(`${what}: timed out\n${output}`)), PROBE_TIMEOUT_MS);
+    const onData = (chunk) => {
+      output += chunk;
+      const match = output.match(pattern);
+      if (match) {
+        clearTimeout(timer);
+        child.stderr.off('data', onData);
+        resolve(match);
+      }
+    };
+    child.stderr.on('data', onData);
+    child.once('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`${what} exited (${code})\n${output}`));
+    });
+  });
+}
+
+function freshHome() {
+  const home = mkdtempSync(join(tmpdir(), 'palvinor-bench-'));
+  return {
+    home,
+    env: {
+      HOME: home,
+      XDG_DATA_HOME: join(home, 'data'),
+      XDG_CACHE_HOME: join(home, 'cache'),
+      XDG_CONFIG_HOME: join(home, 'config'),
+    },
+    remove: () => rmSync(home, { recursive: true, force: true }),
+  };
+}
+
+/** A WebKitGTK program that prints "first-paint-epoch-ms N" (the app's test build or the floor). */
+async function startWebKit(binary, args, env) {
+  const profile = freshHome();
+  const started = epochNow();
+  const child = spawn(binary, args, {
+    env: { ...process.env, ...env, ...profile.env },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  child.stderr.setEncoding('utf8');
+  try {
+    const [, paint] = await waitForLine(child, /first-paint-epoch-ms (-?[\d.]+)/, binary);
+    if (Number(paint) < 0) throw new Error(`${binary}: the page reported no paint`);
+    return { startupMs: Number(paint) - started, child, stop: async () => (await killTree(child), profile.remove()) };
+  } catch (error) {
+    await killTree(child);
+    profile.remove();
+    throw error;
+  }
+}
+
+export const startApp = (binary, mark) => startWebKit(binary, [], { PALVINOR_BENCH_FIRST_PAINT: mark });
+export const startFloor = (binary) => startWebKit(binary, ['--no-compositing'], {});
+
+const uiRequire = (repo) => createRequire(join(repo, 'ui', 'package.json'));
+
+// The same probe the app runs, evaluated in Chromium's page over the DevTools protocol.
+const markTime = (mark) =>
+  new Promise((resolve) => {
+    const report = (entry) => resolve(performance.timeOrigin + entry.startTime);
+    const seen = performance.getEntriesByName(mark)[0];
+    if (seen) return report(seen);
+    new PerformanceObserver((list) => {
+      const entry = list.getEntriesByName(mark)[0];
+      if (entry) report(entry);
+    }).observe({ type: 'mark', buffered: true });
+    setTimeout(() => resolve(-1), 30000);
+  });
+
+/**
+ * Chromium in app mode on `url`. `afterPaint(page)` may drive the page (sign in)
+ * before the caller measures memory.
+ */
+export async function startChromium({ repo, url, mark, chromium = '/usr/bin/chromium' }) {
+  const { chromium: driver } = uiRequire(repo)('playwright-core');
+  const profile = freshHome();
+  const started = epochNow();
+  const child = spawn(
+    chromium,
+    [
+      `--app=${url}`,
+      `--user-data-dir=${join(profile.home, 'chromium')}`,
+      '--remote-debugging-port=0',
+      '--no-sandbox',
+      '--no-first-run',
+      '--no-default-browser-check',
+      '--disable-background-networking',
+      '--disable-sync',
+      '--password-store=basic',
+      '--window-size=1200,800',
+    ],
+    { env: { ...process.env, ...profile.env }, stdio: ['ignore', 'ignore', 'pipe'] },
+  );
+  child.stderr.setEncoding('utf8');
+  let browser;
+  try {
+    const [, endpoint] = await waitForLine(child, /DevTools listening on (ws:\/\/\S+)/, 'chromium');
+    browser = await driver.connectOverCDP(endpoint);
+    let page;
+    for (let i = 0; i < 200 && !page; i++) {
+      page = browser
+        .contexts()
+        .flatMap((c) => c.pages())
+        .find((p) => p.url().startsWith(url));
+      if (!page) await new Promise((r) => setTimeout(r, 50));
+    }
+    if (!page) throw new Error('chromium: the app page did not open');
+    const paint = await page.evaluate(markTime, mark);
+    if (paint < 0) throw new Error(`chromium: no ${mark}`);
+    return {
+      startupMs: paint - started,
+      child,
+      page,
+      stop: async () => {
+        await browser.close().catch(() => {});
+        await killTree(child);
+        profile.remove();
+      },
+    };
+  } catch (error) {
+    await browser?.close().catch(() => {});
+    await killTree(child);
+    profile.remove();
+    throw error;
+  }
+}

@@ -1,0 +1,58 @@
+// Steps the real-app flows share, in terms of what a user sees and does.
+import { execFileSync } from 'node:child_process';
+import { SIGN_IN_CODE } from './services.mjs';
+
+const clickButton = (session, text) =>
+  session.exec(
+    `const b = [...document.querySelectorAll('button')].find((x) => x.textContent.trim() === arguments[0]);
+     if (!b) return false; b.click(); return true;`,
+    text,
+  );
+
+export const visibleText = (session, text) =>
+  session.waitFor(`return document.body.innerText.includes(${JSON.stringify(text)})`, {
+    message: `text "${text}" on the page`,
+  });
+
+/** The sign-in screen's two steps with the sandbox's fixed code. */
+export async function signIn(session, email, code = SIGN_IN_CODE) {
+  await session.waitFor(`return !!document.querySelector('.pv-signin input[type=email]')`);
+  await session.type(await session.find('.pv-signin input[type=email]'), email);
+  if (!(await clickButton(session, 'Continue'))) throw new Error('no Continue button');
+  await session.waitFor(`return !!document.querySelector('input[aria-label="One-time code"]')`);
+  await session.type(await session.find('input[aria-label="One-time code"]'), code);
+}
+
+/** Waits for the navigation frame of the signed-in user with this e-mail address. */
+export const signedInAs = (session, email) =>
+  session.waitFor(
+    `const nav = document.querySelector('nav[aria-label="Main"]');
+     return !!nav && nav.innerHTML.includes(${JSON.stringify(email)});`,
+    { message: `the frame of ${email}` },
+  );
+
+/** The account menu's "Log out" (the collapsed sidebar opens first). */
+export async function signOut(session) {
+  await session.exec(`document.querySelector('.pv-sidebar-avatar')?.click(); return true;`);
+  await session.waitFor(`return !!document.querySelector('.pv-account-button')`);
+  await session.exec(`document.querySelector('.pv-account-button').click(); return true;`);
+  await session.waitFor(
+    `const item = [...document.querySelectorAll('[role=menuitem]')].find((x) => x.textContent.trim() === 'Log out');
+     if (item) item.click();
+     return !!item;`,
+    { message: 'the "Log out" menu entry' },
+  );
+  await session.waitFor(`return !!document.querySelector('.pv-signin')`, { message: 'the sign-in screen' });
+}
+
+/** The refresh token as the Secret Service holds it, or null. */
+export function storedRefreshToken() {
+  try {
+    return execFileSync('secret-tool', ['lookup', 'service', 'com.palvinor.desktop', 'account', 'refresh_token'], {
+      encoding: 'utf8',
+      stdio: ['ignore', 'pipe', 'ignore'],
+    });
+  } catch {
+    return null;
+  }
+}

@@ -1,0 +1,63 @@
+// The two local services every end-to-end flow talks to: the sandbox on
+// 127.0.0.1:5000 (where the dev profile's UI sends its requests) and the built
+// UI served by `vite preview` on 127.0.0.1:9000 for the browser tests.
+import { spawn } from 'node:child_process';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const REPO = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const SANDBOX_URL = 'http://127.0.0.1:5000';
+export const UI_URL = 'http://127.0.0.1:9000';
+/** Every e-mail sign-in code the test sandbox hands out. */
+export const SIGN_IN_CODE = '123456';
+
+function sandboxBinary() {
+  return process.env.PALVINOR_SANDBOX ?? join(REPO, 'build', 'sandbox', 'palvinor-sandbox');
+}
+
+async function waitForHttp(url, child, what) {
+  for (let i = 0; i < 200; i++) {
+    if (child.exitCode !== null) throw new Error(`${what} exited with status ${child.exitCode}`);
+    try {
+      const response = await fetch(url);
+      if (response.status < 500) return;
+    } catch {
+      /* not listening yet */
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`${what} did not answer at ${url}`);
+}
+
+function stopper(child) {
+  return () =>
+    new Promise((done) => {
+      if (child.exitCode !== null || child.signalCode !== null) return done();
+      child.once('exit', () => done());
+      child.kill('SIGTERM');
+    });
+}
+
+/** Starts the sandbox with demo data, a fixed sign-in code and no request limit. */
+export async function startSandbox(extraArgs = []) {
+  const child = spawn(
+    sandboxBinary(),
+    ['--port', '5000', '--fixed-code', SIGN_IN_CODE, '--max-code-requests', '0', '--quiet', ...extraArgs],
+    { stdio: ['ignore', 'pipe', 'inherit'] },
+  );
+  let output = '';
+  child.stdout.on('data', (chunk) => (output += chunk));
+  await waitForHttp(`${SANDBOX_URL}/`, child, 'the sandbox');
+  return { output: () => output, stop: stopper(child) };
+}
+
+/** Serves ui/dist (build it first) the way a browser outside the shell sees it. */
+export async function startPreview() {
+  const vite = join(REPO, 'ui', 'node_modules', 'vite', 'bin', 'vite.js');
+  const child = spawn(process.execPath, [vite, 'preview', '--host', '127.0.0.1', '--port', '9000', '--strictPort'], {
+    cwd: join(REPO, 'ui'),
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
+  await waitForHttp(`${UI_URL}/`, child, 'vite preview');
+  return { stop: stopper(child) };
+}

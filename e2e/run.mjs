@@ -1,0 +1,29 @@
+// Runs end-to-end test folders with the sandbox and the UI preview up for the
+// whole run:  node e2e/run.mjs browser app
+// The real-app folder needs a desktop session (scripts/desktop-session).
+import { spawn } from 'node:child_process';
+import { dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { startPreview, startSandbox } from './lib/services.mjs';
+
+const folders = process.argv.slice(2);
+if (folders.length === 0) {
+  console.error('usage: node e2e/run.mjs FOLDER…  (browser, app)');
+  process.exit(2);
+}
+
+const here = dirname(fileURLToPath(import.meta.url));
+const sandbox = await startSandbox();
+const preview = folders.includes('browser') ? await startPreview() : null;
+let status = 1;
+try {
+  const tests = spawn(process.execPath, ['--test', '--test-concurrency=1', ...folders.map((f) => `${f}/`)], {
+    cwd: here,
+    stdio: 'inherit',
+  });
+  status = await new Promise((done) => tests.on('exit', (code) => done(code ?? 1)));
+} finally {
+  await preview?.stop();
+  await sandbox.stop();
+}
+process.exit(status);

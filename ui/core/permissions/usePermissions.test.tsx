@@ -1,0 +1,90 @@
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { act, render, screen } from '@testing-library/react';
+import { http, HttpResponse } from 'msw';
+import { useState } from 'react';
+import { afterEach, expect, it } from 'vitest';
+import { listenDuringTests, server } from '../../test/server';
+import { useActiveBotStore } from '../activeBot/activeBotStore';
+import { config } from '../config';
+import { useSessionStore } from '../session/sessionStore';
+import { usePermissions, useViewGuard } from './usePermissions';
+import type { ViewId } from './views';
+
+listenDuringTests();
+
+afterEach(() => {
+  useSessionStore.setState({ status: 'loading', user: null });
+  useActiveBotStore.getState().setAgent(null);
+});
+
+function Frame({ start }: { start: ViewId }) {
+  const [view, setView] = useState<ViewId>(start);
+  const model = usePermissions();
+  useViewGuard(view, setView, model);
+  return (
+    <>
+      <output aria-label="view">{view}</output>
+      <output aria-label="allowed">{model.loading ? 'loading' : [...model.allowedViews].join(' ')}</output>
+    </>
+  );
+}
+
+it('keeps a team member in history while allowed and moves them to chat when they pick a bot without chat-log access', async () => {
+  server.use(
+    http.get(`${config.apiBase}/chatbot/assigned`, () =>
+      HttpResponse.json({
+        data: {
+          items: [
+            { id: 'b1', permissions: { chatLogs: { view: true } } },
+            { id: 'b2', permissions: { chatLogs: { view: false } } },
+          ],
+        },
+      }),
+    ),
+    http.get(`${config.apiBase}/chatbot`, () =>
+      HttpResponse.json({
+        data: {
+          docs: [
+            { id: 'b1', name: 'One' },
+            { id: 'b2', name: 'Two' },
+          ],
+        },
+      }),
+    ),
+  );
+  useSessionStore.setState({ status: 'authenticated', user: { type: 'TEAM_MEMBER', email: 'member@example.com' } });
+  useActiveBotStore.getState().setAgent('b1');
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  render(
+    <QueryClientProvider client={client}>
+      <Frame start="history" />
+    </QueryClientProvider>,
+  );
+  // While the assignments load, the guard waits rather than throwing the user out.
+  expect(screen.getByLabelText('allowed')).toHaveTextContent('loading');
+  expect(screen.getByLabelText('view')).toHaveTextContent('history');
+  expect(await screen.findByText(/chat account support settings history/)).toBeInTheDocument();
+  expect(screen.getByLabelText('view')).toHaveTextContent('history');
+
+  act(() => {
+    useActiveBotStore.getState().setAgent('b2');
+  });
+  expect(await screen.findByText('chat', { selector: 'output[aria-label="view"]' })).toBeInTheDocument();
+  expect(screen.getByLabelText('allowed')).not.toHaveTextContent('history');
+});
+
+it('leaves a team member whose assignments fail with the four open views only', async () => {
+  server.use(
+    http.get(`${config.apiBase}/chatbot/assigned`, () => HttpResponse.json({ message: 'Boom' }, { status: 500 })),
+    http.get(`${config.apiBase}/chatbot`, () => HttpResponse.json({ data: { docs: [] } })),
+  );
+  useSessionStore.setState({ status: 'authenticated', user: { type: 'TEAM_MEMBER' } });
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  render(
+    <QueryClientProvider client={client}>
+      <Frame start="knowledge" />
+    </QueryClientProvider>,
+  );
+  expect(await screen.findByText('chat account support settings')).toBeInTheDocument();
+  expect(screen.getByLabelText('view')).toHaveTextContent('chat');
+});
