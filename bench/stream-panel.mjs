@@ -74,8 +74,6 @@ export async function benchStreamPanel() {
     await page.getByRole('button', { name: '+ New chat', exact: true }).click();
     await composer.fill('Tell me everything about refunds');
     await composer.press('Enter');
-    page.on('console', (m) => process.env.BENCH_DEBUG && console.log('page:', m.text()));
-    if (process.env.BENCH_DEBUG) { await page.waitForTimeout(3000); await page.screenshot({ path: '/tmp/bench.png' }); console.log(await page.evaluate(() => [window.__streamStart, window.__longTasks.length, document.body.innerText.slice(0, 400)])); }
     await page.waitForFunction(() => window.__streamEnd !== undefined, null, { timeout: 120_000 });
     await page.locator('.pv-msg-bot').getByText('Copy answer').last().waitFor({ timeout: 30_000 });
     // Let the last frames and tasks land before reading the observer.

@@ -3,7 +3,7 @@
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchApp } from '../lib/real-app.mjs';
-import { signIn, signedInAs, visibleText } from '../lib/app-flows.mjs';
+import { signIn, signOut, signedInAs, visibleText } from '../lib/app-flows.mjs';
 import { ACME_SUPPORT, standInForBotListInApp } from '../lib/chat-flows.mjs';
 
 describe('chat in the real app', () => {
@@ -45,5 +45,8 @@ describe('chat in the real app', () => {
     assert.match(panel, /SOURCES IN THIS ANSWER/);
     assert.match(panel, /Warranty-Guide\.pdf/);
     assert.match(panel, /Open source ↗/);
+
+    // The next flows start signed out, as they expect.
+    await signOut(session);
   });
 });
