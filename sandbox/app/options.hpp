@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "conversations/reply_pacing.hpp"
 #include "seed/seed.hpp"
 
 namespace palvinor::sandbox {
@@ -19,6 +20,7 @@ struct Options {
   int maxCodeRequests = 5;
   // Serves latest.json and packages from this folder under /desktop/.
   std::optional<std::string> updatesDir;
+  ReplyPacing replyPacing;
   bool quiet = false;
   bool help = false;
 };

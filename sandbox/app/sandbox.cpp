@@ -11,11 +11,19 @@
 #include "bots/assignments.hpp"
 #include "bots/chatbot_routes.hpp"
 #include "bots/chatbot_store.hpp"
+#include "chatdocs/chat_document_routes.hpp"
+#include "chatdocs/chat_document_store.hpp"
+#include "conversations/conversation_routes.hpp"
+#include "conversations/conversation_store.hpp"
+#include "conversations/demo_conversations.hpp"
 #include "crypto/random.hpp"
 #include "db/database.hpp"
 #include "http/contract.hpp"
 #include "http/http_server.hpp"
 #include "http/router.hpp"
+#include "knowledge/demo_knowledge.hpp"
+#include "knowledge/knowledge_routes.hpp"
+#include "knowledge/knowledge_store.hpp"
 #include "oauth/oauth_routes.hpp"
 #include "updates/update_routes.hpp"
 #include "users/user_store.hpp"
@@ -42,6 +50,9 @@ struct Sandbox::Parts {
         codes(db, codePolicy(config),
               config.fixedCode ? fixedCode(*config.fixedCode) : randomCodes()),
         refreshTokens(db, config.refreshTokenLifetime),
+        knowledge(db),
+        conversations(db),
+        chatDocuments(db),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
         router(server, [this](std::string_view token) { return authenticate(token); }) {}
@@ -60,6 +71,9 @@ struct Sandbox::Parts {
   AccountPlans plans;
   SignInCodes codes;
   RefreshTokens refreshTokens;
+  KnowledgeStore knowledge;
+  ConversationStore conversations;
+  ChatDocumentStore chatDocuments;
   AccessTokens accessTokens;
   HttpServer server;
   Router router;
@@ -70,6 +84,8 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   applyContract(p.server, ContractOptions{.requestLog = p.config.requestLog});
   if (p.config.seed == SeedMode::Demo) {
     seedDemoData(SeedContext{p.users, p.chatbots, p.assignments, p.plans, p.config.clock()});
+    seedDemoKnowledge(p.knowledge, p.config.clock());
+    seedDemoConversations(p.conversations, p.knowledge, p.config.clock());
   }
   addAuthRoutes(p.router, AuthDependencies{
                               .users = p.users,
@@ -92,6 +108,17 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   const BotServices bots{p.chatbots, p.assignments, p.plans, p.config.clock};
   addAccountRoutes(p.router, bots);
   addChatbotRoutes(p.router, bots);
+  addConversationRoutes(p.router, ConversationDependencies{.conversations = p.conversations,
+                                                           .knowledge = p.knowledge,
+                                                           .chatDocuments = p.chatDocuments,
+                                                           .clock = p.config.clock,
+                                                           .pacing = p.config.replyPacing});
+  addKnowledgeRoutes(p.router, KnowledgeDependencies{.knowledge = p.knowledge,
+                                                     .chatDocuments = p.chatDocuments,
+                                                     .clock = p.config.clock});
+  addChatDocumentRoutes(p.router, ChatDocumentDependencies{.documents = p.chatDocuments,
+                                                           .conversations = p.conversations,
+                                                           .clock = p.config.clock});
 }
 
 Sandbox::~Sandbox() { stop(); }
