@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 PROFILE   ?= dev
 JOBS      ?= 2
 
-.PHONY: all setup ui configure build run test test-cpp test-ui test-e2e lint format bench clean
+.PHONY: all setup ui configure build run test test-cpp test-ui test-e2e lint format bench fuzz clean
 
 all: build
 
@@ -43,8 +43,12 @@ format: setup
 	cd ui && npm run --silent format
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
 
+# libFuzzer targets in their own clang build (build-fuzz), 60 s each.
+fuzz: setup
+	@scripts/fuzz $(FUZZ_SECONDS)
+
 bench: build
 	@scripts/bench $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) ui/dist
+	rm -rf $(BUILD_DIR) build-fuzz ui/dist

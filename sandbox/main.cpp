@@ -31,6 +31,7 @@ SandboxConfig configFrom(const Options& options, Console& console) {
   config.databasePath = options.databasePath;
   config.seed = options.seed;
   config.fixedCode = options.fixedCode;
+  config.updatesDir = options.updatesDir;
   config.accessTokenLifetime = std::chrono::seconds(options.accessTtlSeconds);
   config.maxCodeRequestsPerWindow = options.maxCodeRequests;
   config.replyPacing = options.replyPacing;

@@ -15,25 +15,37 @@ function sandboxBinary() {
   return process.env.PALVINOR_SANDBOX ?? join(REPO, 'build', 'sandbox', 'palvinor-sandbox');
 }
 
-async function waitForHttp(url, child, what) {
-  for (let i = 0; i < 200; i++) {
-    if (child.exitCode !== null) throw new Error(`${what} exited with status ${child.exitCode}`);
-    try {
-      const response = await fetch(url);
-      if (response.status < 500) return;
-    } catch {
-      /* not listening yet */
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error(`${what} did not answer at ${url}`);
+// Waits for the service's own ready line: polling the port could reach
+// another program that already holds it.
+function waitForReady(child, pattern, what) {
+  return new Promise((resolve, reject) => {
+    let output = '';
+    const timer = setTimeout(() => reject(new Error(`${what} did not start:\n${output}`)), 20000);
+    child.stdout.on('data', (chunk) => {
+      output += chunk;
+      if (pattern.test(output)) {
+        clearTimeout(timer);
+        resolve();
+      }
+    });
+    child.once('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`${what} exited with status ${code} (is its port already taken?)\n${output}`));
+    });
+  });
 }
 
+// SIGTERM, then SIGKILL if the service is still there after a few seconds:
+// a forgotten service would hold its fixed port for the next run.
 function stopper(child) {
   return () =>
     new Promise((done) => {
       if (child.exitCode !== null || child.signalCode !== null) return done();
-      child.once('exit', () => done());
+      const force = setTimeout(() => child.kill('SIGKILL'), 3000);
+      child.once('exit', () => {
+        clearTimeout(force);
+        done();
+      });
       child.kill('SIGTERM');
     });
 }
@@ -47,7 +59,7 @@ export async function startSandbox(extraArgs = []) {
   );
   let output = '';
   child.stdout.on('data', (chunk) => (output += chunk));
-  await waitForHttp(`${SANDBOX_URL}/`, child, 'the sandbox');
+  await waitForReady(child, /\[sandbox\] listening on/, 'the sandbox');
   return { output: () => output, stop: stopper(child) };
 }
 
@@ -56,8 +68,9 @@ export async function startPreview() {
   const vite = join(REPO, 'ui', 'node_modules', 'vite', 'bin', 'vite.js');
   const child = spawn(process.execPath, [vite, 'preview', '--host', '127.0.0.1', '--port', '9000', '--strictPort'], {
     cwd: join(REPO, 'ui'),
-    stdio: ['ignore', 'ignore', 'inherit'],
+    stdio: ['ignore', 'pipe', 'inherit'],
   });
-  await waitForHttp(`${UI_URL}/`, child, 'vite preview');
+  child.stdout.resume();
+  await waitForReady(child, /127\.0\.0\.1:9000/, 'vite preview');
   return { stop: stopper(child) };
 }

@@ -1,4 +1,8 @@
 // A small W3C WebDriver client over fetch: just what the end-to-end tests use.
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 
 export class WebDriverError extends Error {}
@@ -44,6 +48,14 @@ export class Session {
   screenshot() {
     return this.cmd('GET', '/screenshot');
   }
+  /** Saves the window's picture under E2E_ARTIFACTS (or the temp folder); answers the path. */
+  async saveScreenshot(name) {
+    const folder = process.env.E2E_ARTIFACTS ?? tmpdir();
+    mkdirSync(folder, { recursive: true });
+    const path = join(folder, `${name}-${Date.now()}.png`);
+    writeFileSync(path, Buffer.from(await this.screenshot(), 'base64'));
+    return path;
+  }
   delete() {
     return this.cmd('DELETE', '');
   }
@@ -54,7 +66,10 @@ export class Session {
     for (;;) {
       const value = await this.exec(script).catch(() => undefined);
       if (value) return value;
-      if (Date.now() > end) throw new WebDriverError(`timed out waiting for: ${message}`);
+      if (Date.now() > end) {
+        const shot = await this.saveScreenshot('timeout').catch(() => null);
+        throw new WebDriverError(`timed out waiting for: ${message}${shot ? ` (screenshot: ${shot})` : ''}`);
+      }
       await new Promise((resolve) => setTimeout(resolve, interval));
     }
   }

@@ -31,6 +31,7 @@ std::string usageText() {
          "  --access-ttl SECONDS  access token lifetime (default 900)\n"
          "  --max-code-requests N sign-in code requests per address per 10 minutes\n"
          "                        (default 5; 0 lifts the limit)\n"
+         "  --updates-dir DIR     serve DIR/latest.json and DIR's packages under /desktop/\n"
          "  --reply-stall-ms N    chat replies: silence before the first byte (default 0)\n"
          "  --reply-piece-ms N    chat replies: pause between pieces (default 35)\n"
          "  --reply-fail-after N  chat replies: drop the connection after N pieces\n"
@@ -53,15 +54,11 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string_v
       (name == "--quiet" ? options.quiet : options.help) = true;
       continue;
     }
-    static constexpr std::string_view kValued[] = {"--port",
-                                                   "--db",
-                                                   "--seed",
-                                                   "--fixed-code",
-                                                   "--access-ttl",
-                                                   "--max-code-requests",
-                                                   "--reply-stall-ms",
-                                                   "--reply-piece-ms",
-                                                   "--reply-fail-after",
+    static constexpr std::string_view kValued[] = {"--port",           "--db",
+                                                   "--seed",           "--fixed-code",
+                                                   "--access-ttl",     "--max-code-requests",
+                                                   "--updates-dir",    "--reply-stall-ms",
+                                                   "--reply-piece-ms", "--reply-fail-after",
                                                    "--reply-error"};
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
       return OptionsError{"unknown option " + std::string(name)};
@@ -83,6 +80,9 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string_v
       auto port = integerIn(value, 0, 65535);
       if (!port) return invalid("a port from 0 to 65535");
       options.port = *port;
+    } else if (name == "--updates-dir") {
+      if (value.empty()) return invalid("a folder");
+      options.updatesDir = std::string(value);
     } else if (name == "--db") {
       if (value.empty()) return invalid("a file path");
       options.databasePath = std::string(value);

@@ -19,6 +19,8 @@ struct Options {
   int accessTtlSeconds = 900;
   int maxCodeRequests = 5;
   ReplyPacing replyPacing;
+  // Serves latest.json and packages from this folder under /desktop/.
+  std::optional<std::string> updatesDir;
   bool quiet = false;
   bool help = false;
 };

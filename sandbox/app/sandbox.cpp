@@ -1,9 +1,16 @@
 #include "app/sandbox.hpp"
 
+#include <sys/socket.h>
+
+#include "account/account_plan.hpp"
+#include "account/account_routes.hpp"
 #include "auth/access_tokens.hpp"
 #include "auth/auth_routes.hpp"
 #include "auth/refresh_tokens.hpp"
 #include "auth/sign_in_codes.hpp"
+#include "bots/assignments.hpp"
+#include "bots/chatbot_routes.hpp"
+#include "bots/chatbot_store.hpp"
 #include "chatdocs/chat_document_routes.hpp"
 #include "chatdocs/chat_document_store.hpp"
 #include "conversations/conversation_routes.hpp"
@@ -17,6 +24,8 @@
 #include "knowledge/demo_knowledge.hpp"
 #include "knowledge/knowledge_routes.hpp"
 #include "knowledge/knowledge_store.hpp"
+#include "oauth/oauth_routes.hpp"
+#include "updates/update_routes.hpp"
 #include "users/user_store.hpp"
 
 namespace palvinor::sandbox {
@@ -35,6 +44,9 @@ struct Sandbox::Parts {
       : config(std::move(c)),
         db(config.databasePath),
         users(db),
+        chatbots(db),
+        assignments(db),
+        plans(db),
         codes(db, codePolicy(config),
               config.fixedCode ? fixedCode(*config.fixedCode) : randomCodes()),
         refreshTokens(db, config.refreshTokenLifetime),
@@ -54,6 +66,9 @@ struct Sandbox::Parts {
   SandboxConfig config;
   Database db;
   UserStore users;
+  ChatbotStore chatbots;
+  AssignmentStore assignments;
+  AccountPlans plans;
   SignInCodes codes;
   RefreshTokens refreshTokens;
   KnowledgeStore knowledge;
@@ -68,7 +83,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   auto& p = *parts_;
   applyContract(p.server, ContractOptions{.requestLog = p.config.requestLog});
   if (p.config.seed == SeedMode::Demo) {
-    seedDemoData(SeedContext{p.users, p.config.clock()});
+    seedDemoData(SeedContext{p.users, p.chatbots, p.assignments, p.plans, p.config.clock()});
     seedDemoKnowledge(p.knowledge, p.config.clock());
     seedDemoConversations(p.conversations, p.knowledge, p.config.clock());
   }
@@ -84,16 +99,28 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                     if (sink) sink("sign-in code for " + email + ": " + code);
                                   },
                           });
+  addOAuthRoutes(p.server, p.router,
+                 {.users = p.users,
+                  .refreshTokens = p.refreshTokens,
+                  .accessTokens = p.accessTokens,
+                  .clock = p.config.clock});
+  if (p.config.updatesDir) addUpdateRoutes(p.server, *p.config.updatesDir);
+  const BotServices bots{p.chatbots, p.assignments, p.plans, p.config.clock};
+  addAccountRoutes(p.router, bots);
+  addChatbotRoutes(p.router, bots);
   addConversationRoutes(p.router, ConversationDependencies{.conversations = p.conversations,
                                                            .knowledge = p.knowledge,
                                                            .chatDocuments = p.chatDocuments,
+                                                           .bots = bots,
                                                            .clock = p.config.clock,
                                                            .pacing = p.config.replyPacing});
   addKnowledgeRoutes(p.router, KnowledgeDependencies{.knowledge = p.knowledge,
                                                      .chatDocuments = p.chatDocuments,
+                                                     .bots = bots,
                                                      .clock = p.config.clock});
   addChatDocumentRoutes(p.router, ChatDocumentDependencies{.documents = p.chatDocuments,
                                                            .conversations = p.conversations,
+                                                           .bots = bots,
                                                            .clock = p.config.clock});
 }
 
@@ -101,6 +128,13 @@ Sandbox::~Sandbox() { stop(); }
 
 std::optional<int> Sandbox::bind(int port) {
   auto& server = parts_->server;
+  // The library's default adds SO_REUSEPORT, which lets a second sandbox share
+  // a port with a forgotten one and receive half of the requests. Only
+  // SO_REUSEADDR here, so a port in use is an error.
+  server.set_socket_options([](int socket) {
+    int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   int bound = port;
   if (port == 0) {
     bound = server.bind_to_any_port("127.0.0.1");

@@ -31,6 +31,8 @@ struct SandboxConfig {
   Clock clock = systemClock();
   // Where "sent" sign-in codes appear; the sandbox has no mail.
   LineSink codeOutput;
+  // The update manifest and packages served under /desktop/ (none when unset).
+  std::optional<std::string> updatesDir;
   // One line per answered request; empty for silence.
   LineSink requestLog;
 };

@@ -16,5 +16,7 @@ inline constexpr std::uint8_t kConversationFolders = 0x13;
 }  // namespace seed_area
 
 void seedUsers(const SeedContext& context);
+// The demo account's chatbots, its plan, and the team member's assignments.
+void seedChatbots(const SeedContext& context);
 
 }  // namespace palvinor::sandbox

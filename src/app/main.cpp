@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "build_config.hpp"
+#include "commands/auth/google_sign_in_config.hpp"
 #include "commands/register_commands.hpp"
 #include "credentials/secret_service_store.hpp"
 #include "lib/app.hpp"
@@ -14,6 +15,7 @@
 #include "lib/csp.hpp"
 #include "lib/data_folder.hpp"
 #include "lib/http_client.hpp"
+#include "lib/updates/updater_config.hpp"
 #include "lib/worker_pool.hpp"
 #include "shell/gtk/gtk_shell.hpp"
 
@@ -40,30 +42,40 @@ int runApp(std::vector<std::string> args) {
   }
 
   // 2-3. The shell and its services.
-  const std::string benchPaintMark =
-      build::kTestHooks ? env("PALVINOR_BENCH_FIRST_PAINT").value_or("") : "";
-  // End-to-end tests script the save dialog, which they cannot reach.
-  std::optional<std::string> scriptedSave;
-  if (build::kTestHooks) scriptedSave = env("PALVINOR_TEST_SAVE_ANSWER");
-  GtkShell shell({kAppIdentifier, dataDir, cacheDir, contentSecurityPolicy(cspHostsFromBuild()),
-                  automation, benchPaintMark, scriptedSave},
-                 args);
+  GtkShellOptions shellOptions{kAppIdentifier, dataDir, cacheDir,
+                               contentSecurityPolicy(cspHostsFromBuild()), automation};
+  std::string apiBase = build::kApiBase;
+  if constexpr (build::kTestHooks) {
+    // End-to-end tests point the native side at their own sandbox, keep an
+    // automated run as the single instance, follow browser URLs themselves
+    // and script the save dialog, which they cannot reach; `make bench` asks
+    // when the page painted.
+    if (auto base = env("PALVINOR_TEST_API_BASE")) apiBase = *base;
+    shellOptions.automationIsSingleInstance = env("PALVINOR_TEST_SINGLE_INSTANCE").has_value();
+    shellOptions.openedUrlLog = env("PALVINOR_TEST_OPENED_URLS").value_or("");
+    shellOptions.scriptedSaveAnswer = env("PALVINOR_TEST_SAVE_ANSWER");
+    shellOptions.benchPaintMark = env("PALVINOR_BENCH_FIRST_PAINT").value_or("");
+  }
+  GtkShell shell(shellOptions, args);
 
   // 4-5. The one HTTP client and the shared session state.
   HttpGlobalInit httpInit;
   HttpClient http;
-  AuthState auth(http, build::kApiBase);
+  AuthState auth(http, apiBase);
   SecretServiceStore credentials;
 
   // 6. The command table.
   CommandTable commands;
   CommandContext context{auth, shell, credentials};
+  context.google = googleSignInConfigFromBuild(env);
   registerCommands(commands, context);
 
   // 7. The setup and window hooks.
   App app(shell, commands,
           {linuxAppOriginForms(), automation ? std::string() : std::string(kAppEntryUrl),
            build::kDeepLinkScheme});
+  Updater updater(http, updaterConfigFromBuild(runningProgramPath()));
+  app.setUpdater(&updater);
   WorkerPool workers(4);
   app.setExecutor({[&workers](std::function<void()> task) { workers.submit(std::move(task)); },
                    [&shell](std::function<void()> task) { shell.postToMain(std::move(task)); }});

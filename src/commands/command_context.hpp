@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/auth/google_login.hpp"
 #include "commands/auth/session_generation.hpp"
 #include "credentials/credential_store.hpp"
 #include "lib/auth_state.hpp"
@@ -16,6 +17,8 @@ struct CommandContext {
   CredentialStore& credentials;
   // Shared by every command that starts or ends a session.
   SessionGeneration sessionGeneration{};
+  // Where `google_login` sends the browser, and how long it waits.
+  GoogleSignInConfig google{};
 };
 
 }  // namespace palvinor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@ struct HarnessOptions {
   std::string apiBase;
   std::string credentials = "memory";  // "memory" or "system"
   std::string saveAnswer = "cancel";   // a file path, a folder, or "cancel"
+  // The update service's settings; the build's when not given.
+  std::optional<std::string> updateManifest;
+  std::optional<std::string> updatePublicKey;
+  std::optional<std::string> updateTarget;
 };
 
 // Parses the harness's command line (without the program name).

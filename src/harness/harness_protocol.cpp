@@ -32,6 +32,7 @@ void HarnessProtocol::handleLine(const std::string& line) {
 
   Json id = message.contains("id") ? message["id"] : Json(nullptr);
   Json bridgeMessage = {{"kind", "invoke"}};
+  if (message.contains("shell")) bridgeMessage = {{"kind", "shell"}, {"op", message["shell"]}};
   if (message.contains("cmd")) bridgeMessage["cmd"] = message["cmd"];
   if (message.contains("args")) bridgeMessage["args"] = message["args"];
   ++pending_;

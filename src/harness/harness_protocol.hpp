@@ -11,6 +11,7 @@ namespace palvinor {
 
 // The harness's line protocol over the app's bridge and gates:
 //   {"id":N,"cmd":"name","args":{...}}  ->  {"id":N,"ok":RESULT} | {"id":N,"err":"TEXT"}
+//   {"id":N,"shell":"op","args":{...}}  ->  a shell service ("updater.check"…), answered alike
 //   {"deeplink":[URL,...]}              ->  hands the list to the deep-link handler
 //   {"navigate":URL}                    ->  {"navigate":URL,"allowed":BOOL}
 // Lines are handled on the main thread. Input ending lets the process exit once

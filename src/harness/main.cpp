@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "build_config.hpp"
+#include "commands/auth/google_sign_in_config.hpp"
 #include "commands/register_commands.hpp"
 #include "credentials/memory_credential_store.hpp"
 #include "credentials/secret_service_store.hpp"
@@ -17,6 +18,7 @@
 #include "lib/app_identity.hpp"
 #include "lib/auth_state.hpp"
 #include "lib/http_client.hpp"
+#include "lib/updates/updater_config.hpp"
 #include "lib/worker_pool.hpp"
 #include "shell/headless/headless_shell.hpp"
 
@@ -25,9 +27,11 @@ int main(int argc, char** argv) {
   auto options =
       parseHarnessOptions(std::vector<std::string>(argv + 1, argv + argc), build::kApiBase);
   if (!options.ok()) {
-    std::cerr << "palvinor-commands: " << options.error() << "\n"
-              << "usage: palvinor-commands [--api-base URL] [--credentials memory|system]"
-                 " [--save-answer PATH|cancel]\n";
+    std::cerr
+        << "palvinor-commands: " << options.error() << "\n"
+        << "usage: palvinor-commands [--api-base URL] [--credentials memory|system]"
+           " [--save-answer PATH|cancel]\n"
+           "       [--update-manifest URL] [--update-public-key BASE64] [--update-target PATH]\n";
     return 2;
   }
 
@@ -47,9 +51,17 @@ int main(int argc, char** argv) {
 
     CommandTable commands;
     CommandContext context{auth, shell, *credentials};
+    context.google = googleSignInConfigFromBuild(processEnvironment());
     registerCommands(commands, context);
 
-    App app(shell, commands, {linuxAppOriginForms(), "", build::kDeepLinkScheme});
+    // No page here: events go straight to the output.
+    App app(shell, commands, {linuxAppOriginForms(), "", build::kDeepLinkScheme, false});
+    const auto& given = options.value();
+    UpdaterConfig updates = updaterConfigFromBuild(given.updateTarget.value_or(""));
+    if (given.updateManifest) updates.manifestUrl = *given.updateManifest;
+    if (given.updatePublicKey) updates.publicKey = *given.updatePublicKey;
+    Updater updater(http, updates);
+    app.setUpdater(&updater);
     WorkerPool workers(4);
     app.setExecutor({[&workers](std::function<void()> task) { workers.submit(std::move(task)); },
                      [&shell](std::function<void()> task) { shell.postToMain(std::move(task)); }});

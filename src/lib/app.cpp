@@ -4,6 +4,7 @@
 
 #include "lib/app_identity.hpp"
 #include "lib/bridge_message.hpp"
+#include "lib/deep_links.hpp"
 #include "lib/url.hpp"
 
 namespace palvinor {
@@ -24,7 +25,8 @@ std::string stringArg(const Json& args, const char* key) {
 
 App::App(Shell& shell, const CommandTable& commands, AppOptions options)
     : shell_(shell), commands_(commands), options_(std::move(options)) {
-  deepLinkHandler_ = [this](const std::vector<std::string>&) { showMainWindow(); };
+  pageListens_ = !options_.holdEventsUntilPageListens;
+  deepLinkHandler_ = [this](const std::vector<std::string>& urls) { handleDeepLinks(urls); };
 }
 
 void App::setDeepLinkHandler(DeepLinkHandler handler) { deepLinkHandler_ = std::move(handler); }
@@ -71,6 +73,66 @@ void App::onCommandLine(const std::vector<std::string>& argv, bool secondLaunch)
     if (url && url->scheme == options_.deepLinkScheme) deepLinkHandler_({argv[1]});
   }
   if (secondLaunch) showMainWindow();
+}
+
+void App::handleDeepLinks(const std::vector<std::string>& urls) {
+  for (const auto& url : urls) {
+    auto conversationId = conversationIdFromLink(url);
+    if (!conversationId) {
+      std::cerr << kRejectedDeepLinkLog << url << std::endl;
+      continue;
+    }
+    showMainWindow();
+    sendConversationEvent(*conversationId);
+  }
+}
+
+void App::sendConversationEvent(const std::string& conversationId) {
+  if (pageListens_) {
+    shell_.emit(kConversationEvent, conversationId);
+  } else {
+    heldConversationIds_.push_back(conversationId);
+  }
+}
+
+void App::pageListensForDeepLinks() {
+  pageListens_ = true;
+  auto held = std::move(heldConversationIds_);
+  heldConversationIds_.clear();
+  for (const auto& id : held) shell_.emit(kConversationEvent, id);
+}
+
+// Both wait on the network, so they run on a worker; the answer and every
+// progress event go back through the main thread.
+void App::checkForUpdate(BridgeReply reply) {
+  if (!updater_) return reply(Result<Json>::failure("updater: not available"));
+  executor_.runOnWorker([this, reply = std::move(reply)] {
+    auto checked = updater_->check();
+    executor_.runOnMain([reply, checked] { reply(checked); });
+  });
+}
+
+void App::downloadAndInstallUpdate(BridgeReply reply) {
+  if (!updater_) return reply(Result<Json>::failure("updater: not available"));
+  executor_.runOnWorker([this, reply = std::move(reply)] {
+    auto emitProgress = [this](Json progress) {
+      executor_.runOnMain(
+          [this, progress = std::move(progress)] { shell_.emit("updater:progress", progress); });
+    };
+    DownloadObserver observer{
+        [&](std::optional<std::uint64_t> length) {
+          emitProgress({{"event", "Started"},
+                        {"data", {{"contentLength", length ? Json(*length) : Json(nullptr)}}}});
+        },
+        [&](std::size_t chunk) {
+          emitProgress({{"event", "Progress"}, {"data", {{"chunkLength", chunk}}}});
+        }};
+    auto installed = updater_->downloadAndInstall(observer);
+    executor_.runOnMain([reply, installed] {
+      reply(installed.ok() ? Result<Json>::success(nullptr)
+                           : Result<Json>::failure(installed.error()));
+    });
+  });
 }
 
 void App::onCloseRequested() { shell_.hideWindow(); }
@@ -140,6 +202,13 @@ void App::handleShellService(const std::string& operation, const Json& args, Bri
     shell_.showMessageBox(kind, stringArg(args, "message"), [reply = std::move(reply)](bool ok) {
       reply(Result<Json>::success(ok));
     });
+  } else if (operation == "updater.check") {
+    checkForUpdate(std::move(reply));
+  } else if (operation == "updater.downloadAndInstall") {
+    downloadAndInstallUpdate(std::move(reply));
+  } else if (operation == "deeplinks.listening") {
+    pageListensForDeepLinks();
+    done();
   } else if (operation == "process.relaunch") {
     shell_.relaunch();
     done();

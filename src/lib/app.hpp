@@ -6,6 +6,7 @@
 
 #include "lib/command_table.hpp"
 #include "lib/navigation_guard.hpp"
+#include "lib/updates/updater.hpp"
 #include "shell/shell.hpp"
 
 namespace palvinor {
@@ -14,6 +15,10 @@ struct AppOptions {
   AppOriginForms origin = linuxAppOriginForms();
   std::string entryUrl;        // empty: the window loads nothing (WebDriver drives it)
   std::string deepLinkScheme;  // "palvinor"
+  // Hold conversation events until the page says it listens, so a link that
+  // started the program is not sent before the UI can receive it. The command
+  // harness has no page and sends at once.
+  bool holdEventsUntilPageListens = true;
 };
 
 // The host's own behaviour on top of a shell: the setup hook, the close and
@@ -25,10 +30,16 @@ class App final : public ShellHooks {
 
   App(Shell& shell, const CommandTable& commands, AppOptions options);
 
-  // Replaces the default deep-link handler (which only shows the window).
+  // Replaces the default deep-link handler (handleDeepLinks).
   void setDeepLinkHandler(DeepLinkHandler handler);
+  // Admits conversation links (window forward, "deep-link:conversation"
+  // event) and logs every other URL as a rejected deep link.
+  void handleDeepLinks(const std::vector<std::string>& urls);
   void deliverDeepLinks(const std::vector<std::string>& urls) { deepLinkHandler_(urls); }
   void showMainWindow();
+  // The update service behind "updater.check" and "updater.downloadAndInstall";
+  // without one they fail.
+  void setUpdater(Updater* updater) { updater_ = updater; }
   const CommandExecutor& executor() const { return executor_; }
   void setExecutor(CommandExecutor executor) { executor_ = std::move(executor); }
 
@@ -45,12 +56,19 @@ class App final : public ShellHooks {
  private:
   void handleShellService(const std::string& operation, const nlohmann::json& args,
                           BridgeReply reply);
+  void sendConversationEvent(const std::string& conversationId);
+  void checkForUpdate(BridgeReply reply);
+  void downloadAndInstallUpdate(BridgeReply reply);
+  void pageListensForDeepLinks();
 
   Shell& shell_;
   const CommandTable& commands_;
   AppOptions options_;
   CommandExecutor executor_;
   DeepLinkHandler deepLinkHandler_;
+  Updater* updater_ = nullptr;
+  bool pageListens_ = false;
+  std::vector<std::string> heldConversationIds_;
 };
 
 }  // namespace palvinor

@@ -22,8 +22,30 @@ struct HttpClient::Shared {
 
 namespace {
 
+struct BodySink {
+  CURL* curl = nullptr;
+  std::string* body = nullptr;
+  const DownloadObserver* observer = nullptr;
+  bool started = false;
+
+  void start() {
+    if (started || !observer) return;
+    started = true;
+    curl_off_t length = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (observer->started) {
+      observer->started(length >= 0 ? std::optional<std::uint64_t>(length) : std::nullopt);
+    }
+  }
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
+  auto* sink = static_cast<BodySink*>(target);
+  sink->body->append(data, size * count);
+  if (sink->observer) {
+    sink->start();
+    if (sink->observer->received) sink->observer->received(size * count);
+  }
   return size * count;
 }
 
@@ -60,6 +82,16 @@ HttpClient::HttpClient() : shared_(std::make_unique<Shared>()) {
 HttpClient::~HttpClient() { curl_share_cleanup(shared_->handle); }
 
 Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
+  return perform(request, nullptr);
+}
+
+Result<HttpResponse> HttpClient::download(const HttpRequest& request,
+                                          const DownloadObserver& observer) const {
+  return perform(request, &observer);
+}
+
+Result<HttpResponse> HttpClient::perform(const HttpRequest& request,
+                                         const DownloadObserver* observer) const {
   EasyHandle easy;
   if (!easy.curl) return Result<HttpResponse>::failure("cannot create a request");
   HttpResponse response;
@@ -72,7 +104,8 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
   curl_easy_setopt(easy.curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy.curl, CURLOPT_ERRORBUFFER, errorText.data());
   curl_easy_setopt(easy.curl, CURLOPT_WRITEFUNCTION, &appendBody);
-  curl_easy_setopt(easy.curl, CURLOPT_WRITEDATA, &response.body);
+  BodySink sink{easy.curl, &response.body, observer};
+  curl_easy_setopt(easy.curl, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(easy.curl, CURLOPT_USERAGENT, "Palvinor-Desktop/1.0.2");
   if (request.method != "GET" && request.method != "HEAD") {
     curl_easy_setopt(easy.curl, CURLOPT_POSTFIELDS, request.body.data());
@@ -92,6 +125,7 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
     return Result<HttpResponse>::failure(text);
   }
   curl_easy_getinfo(easy.curl, CURLINFO_RESPONSE_CODE, &response.status);
+  sink.start();  // an empty body still started
   return Result<HttpResponse>::success(std::move(response));
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +24,13 @@ struct HttpResponse {
   std::string body;
 };
 
+// Told about a download as it arrives: once when the body starts (with the
+// announced size, if any), then once per received chunk.
+struct DownloadObserver {
+  std::function<void(std::optional<std::uint64_t> contentLength)> started;
+  std::function<void(std::size_t chunkLength)> received;
+};
+
 // The native side's one HTTP client. Safe to use from many threads at once;
 // connections are cached and shared between requests. No timeouts are set: a
 // request waits as long as its connection lasts. A transport failure answers
@@ -33,8 +43,11 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   Result<HttpResponse> send(const HttpRequest& request) const;
+  // Like send(), reporting the body's progress to `observer` on this thread.
+  Result<HttpResponse> download(const HttpRequest& request, const DownloadObserver& observer) const;
 
  private:
+  Result<HttpResponse> perform(const HttpRequest& request, const DownloadObserver* observer) const;
   struct Shared;
   std::unique_ptr<Shared> shared_;
 };

@@ -92,6 +92,8 @@ class Shell {
   virtual void requestCloseWindow() = 0;
   virtual void startDragging() = 0;
   virtual bool isWindowFocused() const = 0;
+  // Asks for the keyboard focus without showing or unminimising the window.
+  virtual void requestFocus() = 0;
 
   // Sends an event to the page; main thread only.
   virtual void emit(const std::string& event, const nlohmann::json& payload) = 0;

@@ -46,6 +46,7 @@ class FakeShell final : public Shell {
   void requestCloseWindow() override { calls.push_back("close"); }
   void startDragging() override { calls.push_back("drag"); }
   bool isWindowFocused() const override { return true; }
+  void requestFocus() override { calls.push_back("request-focus"); }
   void emit(const std::string& event, const nlohmann::json& payload) override {
     calls.push_back("emit " + event + " " + payload.dump());
   }

@@ -49,6 +49,14 @@ TEST(HarnessOptions, ParsesAndRefuses) {
   EXPECT_EQ(parsed.value().credentials, "system");
   EXPECT_EQ(parsed.value().saveAnswer, "/tmp/out.csv");
   EXPECT_EQ(parseHarnessOptions({}, "http://d").value().apiBase, "http://d");
+  auto updates = parseHarnessOptions({"--update-manifest", "http://u/latest.json",
+                                      "--update-public-key", "S0VZ", "--update-target", "/tmp/app"},
+                                     "");
+  ASSERT_TRUE(updates.ok());
+  EXPECT_EQ(updates.value().updateManifest, "http://u/latest.json");
+  EXPECT_EQ(updates.value().updatePublicKey, "S0VZ");
+  EXPECT_EQ(updates.value().updateTarget, "/tmp/app");
+  EXPECT_FALSE(parseHarnessOptions({}, "").value().updateTarget.has_value());
   EXPECT_FALSE(parseHarnessOptions({"--credentials", "vault"}, "").ok());
   EXPECT_FALSE(parseHarnessOptions({"--api-base"}, "").ok());
   EXPECT_FALSE(parseHarnessOptions({"--verbose"}, "").ok());

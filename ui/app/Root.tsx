@@ -1,7 +1,6 @@
 import { Loader } from '@mantine/core';
 import { useQueryClient } from '@tanstack/react-query';
-import { useCallback, useEffect, useRef, useState } from 'react';
-import { Frame } from '../core/frame/Frame';
+import { lazy, Suspense, useCallback, useEffect, useRef, useState } from 'react';
 import { TitleBar } from '../core/frame/TitleBar';
 import { UpdateBannerSlot } from '../core/frame/UpdateBannerSlot';
 import { IDLE_LOCK_KEY, readIdleMinutes } from '../core/session/idleLock';
@@ -9,6 +8,19 @@ import { useSessionStore } from '../core/session/sessionStore';
 import { useIdleLock } from '../core/session/useIdleLock';
 import { SignInScreen } from '../core/signin/SignInScreen';
 import { viewRegistry } from './views';
+
+// The frame and everything under it (menus, tooltips and their positioning
+// code) load as their own chunk, so the sign-in screen's first paint does not
+// wait for them. Signed out, the chunk is fetched once the sign-in screen is up.
+const loadFrame = () => import('../core/frame/Frame');
+const Frame = lazy(() => loadFrame().then((module) => ({ default: module.Frame })));
+const WARM_FRAME_AFTER_MS = 1500;
+
+const spinner = (
+  <div className="pv-center">
+    <Loader aria-label="Loading" />
+  </div>
+);
 
 /** Title bar and the spinner, the sign-in screen or the navigation frame, by session status. */
 export function Root() {
@@ -36,6 +48,13 @@ export function Root() {
     started.current = true;
     void bootstrap();
   }, [bootstrap]);
+  useEffect(() => {
+    if (status !== 'guest') return;
+    const timer = setTimeout(() => void loadFrame(), WARM_FRAME_AFTER_MS);
+    return () => {
+      clearTimeout(timer);
+    };
+  }, [status]);
   // Cached answers belong to the user who fetched them; the next one starts clean.
   useEffect(() => {
     if (status === 'guest') queryClient.clear();
@@ -49,11 +68,11 @@ export function Root() {
       <UpdateBannerSlot />
       <main className="pv-main">
         {status === 'loading' ? (
-          <div className="pv-center">
-            <Loader aria-label="Loading" />
-          </div>
+          spinner
         ) : (
-          <Frame registry={viewRegistry} idleMinutes={idleMinutes} setIdleMinutes={setIdleMinutes} />
+          <Suspense fallback={spinner}>
+            <Frame registry={viewRegistry} idleMinutes={idleMinutes} setIdleMinutes={setIdleMinutes} />
+          </Suspense>
         )}
       </main>
     </>

@@ -46,7 +46,7 @@ export const viewRegistry: readonly FrameView[] = [
   // In the collapsed sidebar only; the expanded one reaches them through the account menu.
   view('team', 'Team', placeholder, { icon: icons.TeamIcon }),
   view('billing', 'Plans & Billing', placeholder, { icon: icons.BillingIcon }),
-  view('managebots', 'Manage Bots', placeholder),
+  view('managebots', 'Manage Bots', () => import('../bots/ManageBotsView')),
   view('account', 'Account', placeholder),
   view('support', 'Support', placeholder),
   view('settings', 'Settings', placeholder),

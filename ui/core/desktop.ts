@@ -165,6 +165,18 @@ export const updater = {
   },
 };
 
+export const deepLinks = {
+  /**
+   * Tells the host that the page now listens for "deep-link:conversation", so
+   * a link that started the program (held until now) is delivered. Nothing
+   * outside the shell.
+   */
+  listening: async (): Promise<void> => {
+    if (!bridge()) return;
+    await shell('deeplinks.listening');
+  },
+};
+
 /** Restarts the program; outside the shell reloads the page. */
 export async function relaunch(): Promise<void> {
   if (bridge()) {

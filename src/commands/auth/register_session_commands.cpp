@@ -20,7 +20,8 @@ Result<std::string> stringArgument(const Json& args, const char* command, const 
 
 }  // namespace
 
-void registerSessionCommands(CommandTable& table, SessionServices services) {
+void registerSessionCommands(CommandTable& table, SessionServices services, Shell& shell,
+                             GoogleSignInConfig google) {
   table.addSync("has_session", [services](const Json&) {
     auto stored = has_session(services.credentials);
     if (!stored.ok()) return CommandResult::failure(stored.error());
@@ -36,6 +37,13 @@ void registerSessionCommands(CommandTable& table, SessionServices services) {
     auto otp = stringArgument(args, "verify_otp", "otp");
     if (!otp.ok()) return CommandResult::failure(otp.error());
     return toCommandResult(verify_otp(services, email.value(), otp.value()));
+  });
+
+  table.addSync("google_login_available",
+                [](const Json&) { return CommandResult::success(Json(true)); });
+
+  table.addAsync("google_login", [services, &shell, google](const Json&) {
+    return toCommandResult(google_login(services, shell, google));
   });
 
   table.addSync("logout", [services](const Json&) {

@@ -71,7 +71,11 @@ TokenResult verify_otp(const SessionServices& services, const std::string& email
   if (!isSuccess(response.value().status)) {
     return TokenResult::failure(signInRejection(response.value().status, response.value().body));
   }
-  auto tokens = parseTokenAnswer(response.value().body);
+  return startSessionFromAnswer(services, response.value().body);
+}
+
+TokenResult startSessionFromAnswer(const SessionServices& services, const std::string& body) {
+  auto tokens = parseTokenAnswer(body);
   if (!tokens.ok()) return TokenResult::failure("parse: " + tokens.error());
   auto kept = services.generation.advance(
       [&] { return store_refresh_token(services.credentials, tokens.value().refreshToken); });

@@ -37,6 +37,11 @@ Result<std::string> refresh_session(const SessionServices& services);
 Result<std::string> verify_otp(const SessionServices& services, const std::string& email,
                                const std::string& otp);
 
+// The end of every sign-in: reads the token pair from a successful answer,
+// keeps the refresh token as the new session and answers the access token.
+Result<std::string> startSessionFromAnswer(const SessionServices& services,
+                                           const std::string& body);
+
 // Forgets the stored session on this machine; the backend is not told.
 Status logout(const SessionServices& services);
 

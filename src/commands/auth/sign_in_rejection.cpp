@@ -4,8 +4,8 @@
 
 namespace palvinor {
 
-std::string signInRejection(long status, std::string_view body) {
-  std::string reason = "Verification failed";
+std::string signInRejection(long status, std::string_view body, std::string_view fallback) {
+  std::string reason(fallback);
   const auto answer = nlohmann::json::parse(body, nullptr, false);
   if (answer.is_object()) {
     if (auto message = answer.find("message"); message != answer.end() && message->is_string()) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "assets/embedded_assets.hpp"
@@ -13,6 +14,7 @@
 #include "lib/bench_probe.hpp"
 #include "lib/page_scripts.hpp"
 #include "lib/url.hpp"
+#include "shell/gtk/bench_paint_report.hpp"
 #include "shell/gtk/gtk_tray.hpp"
 #include "shell/scripted_save_answer.hpp"
 
@@ -143,11 +145,7 @@ void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gp
 }
 
 void onFirstPaintMeasured(GObject* view, GAsyncResult* result, gpointer) {
-  JSCValue* value =
-      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
-  if (!value) return;
-  g_printerr("first-paint-epoch-ms %.3f\n", jsc_value_to_double(value));
-  g_object_unref(value);
+  palvinor::printPaintReport(view, result);
 }
 
 void onLoadChangedReportPaint(WebKitWebView* view, WebKitLoadEvent event, gpointer mark) {
@@ -210,7 +208,11 @@ void onSaveResponse(GtkNativeDialog* dialog, int response, gpointer data) {
 // ---- lifecycle --------------------------------------------------------------
 
 GtkShell::GtkShell(GtkShellOptions options, std::vector<std::string> argv)
-    : options_(std::move(options)), argv_(std::move(argv)) {}
+    : options_(std::move(options)), argv_(std::move(argv)) {
+  std::error_code error;
+  programPath_ = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  if (error) programPath_ = "/proc/self/exe";
+}
 
 GtkShell::~GtkShell() {
   tray_.reset();
@@ -223,7 +225,9 @@ Result<int> GtkShell::run(ShellHooks& hooks) {
   auto flags = G_APPLICATION_HANDLES_COMMAND_LINE;
   // WebDriver starts a fresh browser per session, so automation never joins
   // (or becomes) the user's running instance.
-  if (options_.automation) flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
+  if (options_.automation && !options_.automationIsSingleInstance) {
+    flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
+  }
   app_ = gtk_application_new(options_.applicationId.c_str(), flags);
   g_signal_connect(app_, "command-line", G_CALLBACK(onCommandLine), this);
   for (auto& [name, action] : testActions_) {
@@ -241,8 +245,10 @@ Result<int> GtkShell::run(ShellHooks& hooks) {
   if (setupError_) return Result<int>::failure(*setupError_);
   if (relaunchRequested_) {
     // The bus name is released now, so the new process becomes the instance.
+    // The path read at start: after an update /proc/self/exe names the old,
+    // replaced file, and the restart must run the new one.
     std::vector<char*> execArgs{argv_.empty() ? nullptr : argv_[0].data(), nullptr};
-    execv("/proc/self/exe", execArgs.data());
+    execv(programPath_.c_str(), execArgs.data());
   }
   return Result<int>::success(status == 0 ? exitCode_ : status);
 }
@@ -401,6 +407,14 @@ void GtkShell::unminimizeWindow() {
 void GtkShell::focusWindow() {
   if (window_) gtk_window_present(GTK_WINDOW(window_));
 }
+void GtkShell::requestFocus() {
+  // gtk_window_present would also show and deiconify; only a window that is on
+  // screen is asked for the focus.
+  if (!window_ || !gtk_widget_get_visible(window_)) return;
+  GdkWindow* surface = gtk_widget_get_window(window_);
+  if (!surface || (gdk_window_get_state(surface) & GDK_WINDOW_STATE_ICONIFIED)) return;
+  gdk_window_focus(surface, GDK_CURRENT_TIME);
+}
 void GtkShell::minimizeWindow() {
   if (window_) gtk_window_iconify(GTK_WINDOW(window_));
 }
@@ -453,6 +467,11 @@ void GtkShell::emit(const std::string& event, const Json& payload) {
 }
 
 Status GtkShell::openUrl(const std::string& url) {
+  if (!options_.openedUrlLog.empty()) {
+    std::ofstream log(options_.openedUrlLog, std::ios::app);
+    log << url << '\n';
+    return log ? Status::success() : Status::failure("cannot write " + options_.openedUrlLog);
+  }
   GError* error = nullptr;
   if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
     std::string text = error ? error->message : "no application opens this address";

@@ -28,6 +28,12 @@ struct GtkShellOptions {
   // Answers save dialogs without showing them (test builds only); see
   // scriptedSaveAnswer() for the forms.
   std::optional<std::string> scriptedSaveAnswer;
+  // Test builds only: an automated run still becomes the single instance, so
+  // a test can hand it a second launch's deep link.
+  bool automationIsSingleInstance = false;
+  // Test builds only: URLs for the default browser are appended to this file
+  // instead of being opened, so a test can follow them itself.
+  std::string openedUrlLog;
 };
 
 // The real backend: GTK 3, WebKitGTK 4.1 and AppIndicator. Single instance
@@ -56,6 +62,7 @@ class GtkShell final : public Shell {
   void requestCloseWindow() override;
   void startDragging() override;
   bool isWindowFocused() const override;
+  void requestFocus() override;
 
   void emit(const std::string& event, const nlohmann::json& payload) override;
   Status openUrl(const std::string& url) override;
@@ -85,6 +92,7 @@ class GtkShell final : public Shell {
 
   GtkShellOptions options_;
   std::vector<std::string> argv_;
+  std::string programPath_;
   ShellHooks* hooks_ = nullptr;
   GtkApplication* app_ = nullptr;
   GtkWidget* window_ = nullptr;

@@ -61,6 +61,7 @@ void HeadlessShell::focusWindow() {
   focused_ = windowCreated_;
   windowLine("focused");
 }
+void HeadlessShell::requestFocus() { windowLine("focus-requested"); }
 void HeadlessShell::minimizeWindow() {
   focused_ = false;
   windowLine("minimized");

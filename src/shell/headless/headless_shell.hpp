@@ -44,6 +44,7 @@ class HeadlessShell final : public Shell {
   void requestCloseWindow() override;
   void startDragging() override;
   bool isWindowFocused() const override { return focused_; }
+  void requestFocus() override;
 
   void emit(const std::string& event, const nlohmann::json& payload) override;
   Status openUrl(const std::string& url) override;

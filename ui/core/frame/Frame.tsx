@@ -5,6 +5,7 @@ import { usePermissions, useViewGuard } from '../permissions/usePermissions';
 import { FALLBACK_VIEW, type ViewId } from '../permissions/views';
 import { useSessionStore } from '../session/sessionStore';
 import { showToast } from '../toast/toastStore';
+import { FrameListeners } from './FrameListeners';
 import { Sidebar } from './Sidebar';
 import { ViewHost } from './ViewHost';
 import type { FrameView } from './viewRegistry';
@@ -40,6 +41,7 @@ export function Frame({ registry, idleMinutes, setIdleMinutes }: FrameProps) {
   const shown = entry && (permissions.loading || permissions.allowedViews.has(view)) ? entry : undefined;
   return (
     <div className="pv-frame">
+      <FrameListeners navigate={navigate} />
       <Sidebar
         registry={registry}
         allowed={permissions.allowedViews}

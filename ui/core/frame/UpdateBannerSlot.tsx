@@ -1,7 +1,10 @@
-/**
- * The place under the title bar where the update banner shows. Empty until the
- * update service's hook lands; the frame already reserves its position.
- */
+import { useSessionStore } from '../session/sessionStore';
+import { UpdateBanner } from '../updates/UpdateBanner';
+import { useUpdates } from '../updates/useUpdates';
+
+/** Under the title bar: the update banner while someone is signed in. */
 export function UpdateBannerSlot() {
-  return null;
+  const signedIn = useSessionStore((state) => state.status === 'authenticated');
+  const { state, restartNow } = useUpdates(signedIn);
+  return <UpdateBanner state={state} restartNow={restartNow} />;
 }

@@ -1,0 +1,223 @@
+// The real program's native services: Google sign-in through the sandbox's
+// consent page, and a conversation link handed over by a second launch.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { appBinary, launchApp } from '../lib/real-app.mjs';
+
+function sandboxBinary() {
+  // build/src/palvinor beside build/sandbox/palvinor-sandbox
+  return resolve(dirname(appBinary()), '..', 'sandbox', 'palvinor-sandbox');
+}
+
+/** Starts the sandbox on a free port; resolves its base URL and a stop function. */
+function startSandbox() {
+  return new Promise((resolvePromise, reject) => {
+    const child = spawn(sandboxBinary(), ['--port', '0', '--quiet'], {
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let output = '';
+    const timer = setTimeout(() => reject(new Error(`the sandbox did not start:\n${output}`)), 15000);
+    child.stdout.on('data', (chunk) => {
+      output += chunk;
+      const match = /http:\/\/127\.0\.0\.1:\d+/.exec(output);
+      if (match) {
+        clearTimeout(timer);
+        resolvePromise({ base: match[0], stop: () => child.kill() });
+      }
+    });
+    child.stderr.on('data', (chunk) => (output += chunk));
+    child.on('error', reject);
+  });
+}
+
+async function waitUntil(check, { timeout = 15000, message = 'condition' } = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${message}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+describe('Google sign-in through the consent page', () => {
+  let app;
+  let sandbox;
+  let openedLog;
+  before(async () => {
+    sandbox = await startSandbox();
+    openedLog = join(mkdtempSync(join(tmpdir(), 'palvinor-opened-')), 'urls');
+    app = await launchApp({
+      env: {
+        PALVINOR_TEST_API_BASE: sandbox.base,
+        PALVINOR_TEST_OPENED_URLS: openedLog,
+      },
+    });
+  });
+  after(async () => {
+    await app?.close();
+    sandbox?.stop();
+  });
+
+  test('Allow on the consent page signs the app in as the chosen account', async () => {
+    const { session } = app;
+    await session.exec(`
+      window.__googleLogin = window.__PALVINOR__.post({ kind: 'invoke', cmd: 'google_login', args: {} })
+        .then((token) => ({ token }), (error) => ({ error: error.message }));
+      return true;`);
+
+    // The app asked the system to open Google's page; the test is the browser.
+    const opened = await waitUntil(() => existsSync(openedLog) && readFileSync(openedLog, 'utf8').trim(), {
+      message: 'the authorisation URL',
+    });
+    const url = new URL(opened.split('\n')[0]);
+    assert.deepEqual(
+      [...url.searchParams.keys()],
+      [
+        'client_id',
+        'redirect_uri',
+        'response_type',
+        'scope',
+        'code_challenge',
+        'code_challenge_method',
+        'state',
+        'prompt',
+      ],
+    );
+    const consentPage = await fetch(`${sandbox.base}${url.pathname}${url.search}`);
+    assert.equal(consentPage.status, 200);
+    const html = await consentPage.text();
+    assert.match(html, />Allow<\/button>/);
+    const form = new URLSearchParams();
+    for (const [, name, value] of html.matchAll(/<input type=hidden name=(\w+) value="([^"]*)">/g)) {
+      form.append(name, value.replaceAll('&amp;', '&'));
+    }
+    form.append('email', 'admin@example.com');
+    form.append('decision', 'allow');
+    const decided = await fetch(`${sandbox.base}/oauth/decision`, {
+      method: 'POST',
+      body: form,
+      redirect: 'manual',
+    });
+    assert.equal(decided.status, 302);
+    const back = await fetch(decided.headers.get('location'));
+    assert.match(await back.text(), /<h2>Signed in<\/h2>/);
+
+    const result = await session.exec(`return window.__googleLogin`);
+    assert.ok(result.token, JSON.stringify(result));
+    const me = await fetch(`${sandbox.base}/auth/me`, {
+      headers: { Authorization: `Bearer ${result.token}` },
+    });
+    assert.equal((await me.json()).data.user.email, 'admin@example.com');
+    assert.equal(
+      await session.exec(`return window.__PALVINOR__.post({ kind: 'invoke', cmd: 'has_session', args: {} })`),
+      true,
+    );
+  });
+});
+
+describe('a conversation link given to a second launch', () => {
+  let app;
+  before(async () => {
+    app = await launchApp({ env: { PALVINOR_TEST_SINGLE_INSTANCE: '1' } });
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  function secondLaunch(link) {
+    return new Promise((resolvePromise, reject) => {
+      const child = spawn(appBinary(), [link], { stdio: 'ignore' });
+      const timer = setTimeout(() => {
+        child.kill();
+        reject(new Error('the second launch did not end'));
+      }, 20000);
+      child.on('exit', (code) => {
+        clearTimeout(timer);
+        resolvePromise(code);
+      });
+    });
+  }
+
+  test('reaches the page as the event, and a refused link is only logged', async () => {
+    const { session } = app;
+    await session.exec(`
+      window.__links = [];
+      window.__PALVINOR__.on('deep-link:conversation', (id) => window.__links.push(id));
+      return window.__PALVINOR__.post({ kind: 'shell', op: 'deeplinks.listening', args: {} }).then(() => true);`);
+
+    assert.equal(await secondLaunch('palvinor://conversation/ABCDEF0123456789abcdef01/messages?x=1'), 0);
+    await session.waitFor('return window.__links.length === 1');
+    assert.deepEqual(await session.exec('return window.__links'), ['ABCDEF0123456789abcdef01']);
+
+    assert.equal(await secondLaunch('palvinor://conversations/ABCDEF0123456789abcdef01'), 0);
+    await waitUntil(() => /\[SECURITY\] Rejected deep link: palvinor:\/\/conversations\//.test(app.output()), {
+      message: 'the rejection log line',
+    });
+    assert.deepEqual(await session.exec('return window.__links'), ['ABCDEF0123456789abcdef01']);
+  });
+});
+
+describe('a conversation link that starts the program', () => {
+  let app;
+  before(async () => {
+    app = await launchApp({
+      args: ['palvinor://conversation/0123456789abcdef01234567'],
+    });
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  test('is held until the page listens, then delivered once', async () => {
+    const { session } = app;
+    // The page has loaded and could have missed an early event; the host held it.
+    const links = await session.exec(`
+      const links = [];
+      window.__PALVINOR__.on('deep-link:conversation', (id) => links.push(id));
+      return window.__PALVINOR__.post({ kind: 'shell', op: 'deeplinks.listening', args: {} })
+        .then(() => new Promise((r) => setTimeout(r, 300)))
+        .then(() => window.__PALVINOR__.post({ kind: 'shell', op: 'deeplinks.listening', args: {} }))
+        .then(() => new Promise((r) => setTimeout(() => r(links), 300)));`);
+    assert.deepEqual(links, ['0123456789abcdef01234567']);
+  });
+});
+
+describe('the billing return listener in the real app', () => {
+  let app;
+  before(async () => {
+    app = await launchApp();
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  test('the browser’s return reaches the page as "billing:return" and the port closes', async () => {
+    const { session } = app;
+    const port = await session.exec(`
+      window.__returns = [];
+      window.__PALVINOR__.on('billing:return', (status) => window.__returns.push(status));
+      return window.__PALVINOR__.post({ kind: 'invoke', cmd: 'start_billing_return_listener', args: {} });`);
+    assert.equal(typeof port, 'number');
+
+    const icon = await fetch(`http://127.0.0.1:${port}/favicon.ico`);
+    assert.equal(icon.status, 404);
+    const page = await fetch(`http://127.0.0.1:${port}/return?status=success`);
+    assert.equal(page.status, 200);
+    assert.match(await page.text(), /<h2>Payment complete<\/h2>/);
+    await session.waitFor('return window.__returns.length === 1');
+    assert.deepEqual(await session.exec('return window.__returns'), ['success']);
+    await waitUntil(
+      () =>
+        fetch(`http://127.0.0.1:${port}/return?status=success`).then(
+          () => false,
+          () => true,
+        ),
+      { message: 'the listener to close' },
+    );
+  });
+});

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace palvinor {
+
+// The query keys the sign-in redirect carries, decoded; a key given twice
+// counts with its later value.
+struct GoogleCallback {
+  std::optional<std::string> code;
+  std::optional<std::string> state;
+  std::optional<std::string> error;
+};
+
+GoogleCallback parseGoogleCallback(std::string_view requestBytes);
+
+// What the loopback wait does with one request.
+struct KeepWaiting {};  // 404, the attempt goes on
+struct SignInCancelled {
+  std::string error;
+};
+struct StateMismatch {};
+struct CodeReceived {
+  std::string code;
+};
+using CallbackOutcome = std::variant<KeepWaiting, SignInCancelled, StateMismatch, CodeReceived>;
+
+CallbackOutcome judgeGoogleCallback(const GoogleCallback& callback, std::string_view expectedState);
+
+}  // namespace palvinor

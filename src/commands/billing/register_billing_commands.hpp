@@ -1,0 +1,11 @@
+#pragma once
+
+#include "lib/command_table.hpp"
+#include "shell/shell.hpp"
+
+namespace palvinor {
+
+// `start_billing_return_listener` (synchronous): the port of a new listener.
+void registerBillingCommands(CommandTable& table, Shell& shell);
+
+}  // namespace palvinor
