@@ -5,14 +5,13 @@ import { UI_URL } from '../e2e/lib/services.mjs';
 
 const PIECES = Number(process.env.BENCH_STREAM_PIECES ?? 2000);
 const GAP_MS = 2;
-const BOT = { id: '6650a1f0c2d4e8a1b3c5d701', name: 'Acme Support', appearance: '{}' };
+const BOT = { name: 'Acme Support' };
 
 /**
  * Runs in the page before the UI: records long tasks, and answers the reply stream
- * with a synthetic body fed from timers (the sandbox's answers are a few dozen pieces),
- * and the chatbot list with the demo bot while the sandbox has no bot records.
+ * with a synthetic body fed from timers (the sandbox's answers are a few dozen pieces).
  */
-function pageScript({ pieces, gapMs, bot }) {
+function pageScript({ pieces, gapMs }) {
   window.__longTasks = [];
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries()) window.__longTasks.push({ start: entry.startTime, duration: entry.duration });
@@ -54,11 +53,7 @@ function pageScript({ pieces, gapMs, bot }) {
       });
       return new Response(body, { status: 200, headers: { 'Content-Type': 'application/x-ndjson' } });
     }
-    const answer = await original(input, init);
-    if (answer.status === 404 && /\/chatbot\?/.test(url)) {
-      return new Response(JSON.stringify({ data: { docs: [bot] } }), { status: 200, headers: { 'Content-Type': 'application/json' } });
-    }
-    return answer;
+    return original(input, init);
   };
 }
 
@@ -66,7 +61,7 @@ export async function benchStreamPanel() {
   const browser = await launchBrowser();
   try {
     const page = await browser.context.newPage();
-    await page.addInitScript(pageScript, { pieces: PIECES, gapMs: GAP_MS, bot: BOT });
+    await page.addInitScript(pageScript, { pieces: PIECES, gapMs: GAP_MS });
     await page.goto(UI_URL + '/');
     await signIn(page, 'owner@example.com');
     const composer = page.getByLabel(`Message ${BOT.name}`);

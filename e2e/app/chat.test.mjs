@@ -4,7 +4,7 @@ import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchApp } from '../lib/real-app.mjs';
 import { signIn, signOut, signedInAs, visibleText } from '../lib/app-flows.mjs';
-import { ACME_SUPPORT, standInForBotListInApp } from '../lib/chat-flows.mjs';
+import { ACME_SUPPORT } from '../lib/chat-flows.mjs';
 
 describe('chat in the real app', () => {
   let app;
@@ -15,8 +15,6 @@ describe('chat in the real app', () => {
   test('an answer streams in with citations and the sources panel shows them', async () => {
     app = await launchApp();
     const { session } = app;
-    await session.waitFor(`return !!document.querySelector('.pv-signin input[type=email]')`);
-    await standInForBotListInApp(session);
     await signIn(session, 'superadmin@example.com');
     await signedInAs(session, 'superadmin@example.com');
     await visibleText(session, ACME_SUPPORT.name);

@@ -3,7 +3,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, signIn, signedInAs } from '../lib/browser.mjs';
-import { ACME_SUPPORT, openWithDemoBots } from '../lib/chat-flows.mjs';
+import { ACME_SUPPORT } from '../lib/chat-flows.mjs';
 
 describe('chat in the browser', () => {
   let browser;
@@ -15,7 +15,7 @@ describe('chat in the browser', () => {
   });
 
   test('an answer streams in with citations and the sources panel shows them', async () => {
-    const page = await openWithDemoBots(browser);
+    const page = await browser.page();
     await signIn(page, 'owner@example.com');
     await signedInAs(page, 'owner@example.com');
 
@@ -51,7 +51,7 @@ describe('chat in the browser', () => {
   });
 
   test('a seeded conversation opens with its cited answers', async () => {
-    const page = await openWithDemoBots(browser);
+    const page = await browser.page();
     await signIn(page, 'admin@example.com');
     await signedInAs(page, 'admin@example.com');
     await page.getByRole('button', { name: 'Pinned', exact: true }).click();

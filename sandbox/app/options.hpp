@@ -18,9 +18,9 @@ struct Options {
   std::optional<std::string> fixedCode;
   int accessTtlSeconds = 900;
   int maxCodeRequests = 5;
+  ReplyPacing replyPacing;
   // Serves latest.json and packages from this folder under /desktop/.
   std::optional<std::string> updatesDir;
-  ReplyPacing replyPacing;
   bool quiet = false;
   bool help = false;
 };

@@ -111,13 +111,16 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   addConversationRoutes(p.router, ConversationDependencies{.conversations = p.conversations,
                                                            .knowledge = p.knowledge,
                                                            .chatDocuments = p.chatDocuments,
+                                                           .bots = bots,
                                                            .clock = p.config.clock,
                                                            .pacing = p.config.replyPacing});
   addKnowledgeRoutes(p.router, KnowledgeDependencies{.knowledge = p.knowledge,
                                                      .chatDocuments = p.chatDocuments,
+                                                     .bots = bots,
                                                      .clock = p.config.clock});
   addChatDocumentRoutes(p.router, ChatDocumentDependencies{.documents = p.chatDocuments,
                                                            .conversations = p.conversations,
+                                                           .bots = bots,
                                                            .clock = p.config.clock});
 }
 

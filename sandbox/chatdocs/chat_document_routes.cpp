@@ -15,11 +15,8 @@ using nlohmann::json;
 
 constexpr std::size_t kMaxKeptText = 200 * 1024;
 
-std::string chatbotOf(Context& c) {
-  c.requireUser();
-  auto id = c.param("id");
-  if (!chatbotExists(id)) fail(404, "Chatbot not found");
-  return id;
+std::string chatbotOf(Context& c, BotServices bots) {
+  return requireUsableChatbot(bots, c.requireUser(), c.param("id"));
 }
 
 bool isTextType(const std::string& mimeType) { return mimeType.starts_with("text/"); }
@@ -32,12 +29,12 @@ bool looksLikeText(const std::string& content) { return content.find('\0') == st
 
 void addChatDocumentRoutes(Router& router, const ChatDocumentDependencies& deps) {
   router.get("/chatbot/:id/chat-documents/tier-limits", [deps](Context& c) {
-    chatbotOf(c);
+    chatbotOf(c, deps.bots);
     return ok({{"limits", deps.documents.limits(0)}});
   });
 
   router.get("/chatbot/:id/chat-documents/upload-limits/:conversationId", [deps](Context& c) {
-    const auto chatbotId = chatbotOf(c);
+    const auto chatbotId = chatbotOf(c, deps.bots);
     const auto conversationId = c.param("conversationId");
     if (deps.conversations.chatbotOf(conversationId) != chatbotId) {
       fail(404, "Conversation not found");
@@ -46,7 +43,7 @@ void addChatDocumentRoutes(Router& router, const ChatDocumentDependencies& deps)
   });
 
   router.post("/chatbot/:id/chat-documents/upload", [deps](Context& c) {
-    const auto chatbotId = chatbotOf(c);
+    const auto chatbotId = chatbotOf(c, deps.bots);
     const auto& request = c.request();
     if (!request.has_file("file")) fail(400, std::vector<std::string>{"file is required"});
     if (!request.has_file("conversationId")) {
@@ -96,7 +93,7 @@ void addChatDocumentRoutes(Router& router, const ChatDocumentDependencies& deps)
   });
 
   router.get("/chatbot/:id/chat-documents/:documentId/status", [deps](Context& c) {
-    const auto chatbotId = chatbotOf(c);
+    const auto chatbotId = chatbotOf(c, deps.bots);
     const auto document = deps.documents.find(chatbotId, c.param("documentId"));
     if (!document) fail(404, "Document not found");
     const auto elapsed =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bots/bot_access.hpp"
 #include "chatdocs/chat_document_store.hpp"
 #include "conversations/conversation_store.hpp"
 #include "core/clock.hpp"
@@ -11,6 +12,7 @@ class Router;
 struct ChatDocumentDependencies {
   ChatDocumentStore& documents;
   ConversationStore& conversations;
+  BotServices bots;
   Clock clock;
 };
 

@@ -1,14 +1,17 @@
 #pragma once
 
-#include <string_view>
+#include <string>
 
-#include "core/ids.hpp"
+#include "bots/bot_access.hpp"
+#include "users/user.hpp"
 
 namespace palvinor::sandbox {
 
-// Whether a chatbot id names a bot the routes may work with. Conversations and knowledge
-// are keyed by the bot's id string; until the bot records live in this sandbox, any
-// well-formed id counts, so this is the one place to swap for a real lookup.
-inline bool chatbotExists(std::string_view chatbotId) { return isId(chatbotId); }
+// The chatbot a conversation, knowledge or chat document route works on: 404 unless it
+// exists and the user may see it (the account's bots, or a team member's assigned ones).
+inline std::string requireUsableChatbot(BotServices bots, const User& user,
+                                        const std::string& chatbotId) {
+  return requireVisibleBot(bots, user, chatbotId).id;
+}
 
 }  // namespace palvinor::sandbox

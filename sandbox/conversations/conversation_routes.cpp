@@ -19,15 +19,19 @@ namespace {
 
 using nlohmann::json;
 
-std::string requireChatbotId(const std::optional<std::string>& id) {
-  if (!id || id->empty()) fail(400, "chatbotId is required");
-  if (!chatbotExists(*id)) fail(404, "Chatbot not found");
-  return *id;
+std::string requireChatbotId(ConversationDependencies deps, const User& user,
+                             const std::optional<std::string>& id) {
+  if (!id || id->empty()) fail(400, std::vector<std::string>{"chatbotId is required"});
+  return requireUsableChatbot(deps.bots, user, *id);
 }
 
-// The conversation of a path segment; 404 for anything that is not one.
-std::string existingConversation(ConversationStore& store, const std::string& id) {
-  if (!isId(id) || !store.chatbotOf(id)) fail(404, "Conversation not found");
+// The conversation of a path segment; 404 for anything that is not one, or that belongs
+// to a bot the user cannot see.
+std::string existingConversation(ConversationDependencies deps, const User& user,
+                                 const std::string& id) {
+  const auto chatbot = isId(id) ? deps.conversations.chatbotOf(id) : std::nullopt;
+  if (!chatbot) fail(404, "Conversation not found");
+  requireUsableChatbot(deps.bots, user, *chatbot);
   return id;
 }
 
@@ -112,7 +116,7 @@ void addConversationCrud(Router& router, const ConversationDependencies& deps) {
     BodyFields fields(c.body());
     auto chatbotId = fields.requiredString("chatbotId");
     fields.finish();
-    requireChatbotId(chatbotId);
+    requireChatbotId(deps, user, chatbotId);
     NewConversation conversation{newId(), *chatbotId, user.id, toIsoUtc(deps.clock())};
     deps.conversations.create(conversation);
     auto record = deps.conversations.detail(conversation.id).value_or(json::object());
@@ -120,30 +124,26 @@ void addConversationCrud(Router& router, const ConversationDependencies& deps) {
   });
 
   router.get("/conversations", [deps](Context& c) {
-    c.requireUser();
-    const auto chatbotId = requireChatbotId(c.query("chatbotId"));
+    const auto chatbotId = requireChatbotId(deps, c.requireUser(), c.query("chatbotId"));
     const auto page = c.paging(ConversationStore::sortColumns());
     auto [docs, total] = deps.conversations.list(chatbotId, page);
     return paged(std::move(docs), page, total);
   });
 
   router.get("/conversations/:id", [deps](Context& c) {
-    c.requireUser();
-    const auto id = existingConversation(deps.conversations, c.param("id"));
+    const auto id = existingConversation(deps, c.requireUser(), c.param("id"));
     return ok(deps.conversations.detail(id).value_or(json::object()));
   });
 
   router.patch("/conversations/:id/pin", [deps](Context& c) {
-    c.requireUser();
-    const auto id = existingConversation(deps.conversations, c.param("id"));
+    const auto id = existingConversation(deps, c.requireUser(), c.param("id"));
     const auto pinned = deps.conversations.togglePin(id, toIsoUtc(deps.clock()));
     return ok({{"id", id}, {"isPinned", pinned.value_or(false)}},
               pinned.value_or(false) ? "Conversation pinned" : "Conversation unpinned");
   });
 
   router.post("/conversations/:id/share", [deps](Context& c) {
-    c.requireUser();
-    const auto id = existingConversation(deps.conversations, c.param("id"));
+    const auto id = existingConversation(deps, c.requireUser(), c.param("id"));
     const auto token =
         deps.conversations.share(id, toHex(randomBytes(16)), toIsoUtc(deps.clock())).value_or("");
     const auto url = hostBase(c.request()) + "/shared/conversations/" + token;
@@ -151,12 +151,12 @@ void addConversationCrud(Router& router, const ConversationDependencies& deps) {
   });
 
   router.del("/conversations", [deps](Context& c) {
-    c.requireUser();
+    const User& user = c.requireUser();
     BodyFields fields(c.body());
     auto chatbotId = fields.requiredString("chatbotId");
     auto selectAll = fields.optionalBoolean("isSelectAll");
     fields.finish();
-    requireChatbotId(chatbotId);
+    requireChatbotId(deps, user, chatbotId);
     const auto ids = idList(c.body(), "conversationIds");
     const auto excluded = idList(c.body(), "excludeIds");
     const int removed = selectAll.value_or(false)
@@ -177,17 +177,17 @@ void addConversationCrud(Router& router, const ConversationDependencies& deps) {
 
 void addFolderRoutes(Router& router, const ConversationDependencies& deps) {
   router.get("/conversation-folders", [deps](Context& c) {
-    c.requireUser();
-    return ok(deps.conversations.folders(requireChatbotId(c.query("chatbotId"))));
+    return ok(
+        deps.conversations.folders(requireChatbotId(deps, c.requireUser(), c.query("chatbotId"))));
   });
 
   router.post("/conversation-folders", [deps](Context& c) {
-    c.requireUser();
+    const User& user = c.requireUser();
     BodyFields fields(c.body());
     auto chatbotId = fields.requiredString("chatbotId");
     auto name = fields.requiredString("name");
     fields.finish();
-    requireChatbotId(chatbotId);
+    requireChatbotId(deps, user, chatbotId);
     auto trimmed = *name;
     trimmed.erase(0, trimmed.find_first_not_of(" \t\r\n"));
     trimmed.erase(trimmed.find_last_not_of(" \t\r\n") + 1);
@@ -200,12 +200,12 @@ void addFolderRoutes(Router& router, const ConversationDependencies& deps) {
   });
 
   router.post("/conversation-folders/move-conversation", [deps](Context& c) {
-    c.requireUser();
+    const User& user = c.requireUser();
     BodyFields fields(c.body());
     auto conversationId = fields.requiredString("conversationId");
     auto folderId = fields.optionalString("folderId");
     fields.finish();
-    const auto id = existingConversation(deps.conversations, *conversationId);
+    const auto id = existingConversation(deps, user, *conversationId);
     if (folderId) {
       const auto folderBot = deps.conversations.folderChatbot(*folderId);
       if (!folderBot) fail(404, "Folder not found");
@@ -221,9 +221,7 @@ void addFolderRoutes(Router& router, const ConversationDependencies& deps) {
 
 void addReplyStream(Router& router, const ConversationDependencies& deps) {
   router.post("/chatbot/:id/message-stream", [deps](Context& c) {
-    c.requireUser();
-    const auto chatbotId = c.param("id");
-    if (!chatbotExists(chatbotId)) fail(404, "Chatbot not found");
+    const auto chatbotId = requireUsableChatbot(deps.bots, c.requireUser(), c.param("id"));
     BodyFields fields(c.body());
     auto message = fields.requiredString("message");
     auto conversationId = fields.requiredString("conversationId");

@@ -17,11 +17,11 @@ using nlohmann::json;
 
 constexpr auto kLinkLifetime = std::chrono::minutes(10);
 
-std::string requireChatbot(const Context& c) {
+std::string requireChatbot(Context& c, BotServices bots) {
+  const User& user = c.requireUser();
   const auto id = c.query("chatbotId");
   if (!id || id->empty()) fail(400, std::vector<std::string>{"chatbotId is required"});
-  if (!chatbotExists(*id)) fail(404, "Chatbot not found");
-  return *id;
+  return requireUsableChatbot(bots, user, *id);
 }
 
 // Short-lived download links: the browser that opens one carries no token, so the
@@ -55,10 +55,9 @@ class DownloadLinks {
 };
 
 template <typename List>
-void addList(Router& router, const std::string& path, List list) {
-  router.get(path, [list](Context& c) {
-    c.requireUser();
-    const auto chatbotId = requireChatbot(c);
+void addList(Router& router, const std::string& path, BotServices bots, List list) {
+  router.get(path, [list, bots](Context& c) {
+    const auto chatbotId = requireChatbot(c, bots);
     const auto page = c.paging(KnowledgeStore::sortColumns());
     auto [docs, total] = list(chatbotId, page);
     return paged(std::move(docs), page, total);
@@ -69,23 +68,24 @@ void addList(Router& router, const std::string& path, List list) {
 
 void addKnowledgeRoutes(Router& router, const KnowledgeDependencies& deps) {
   auto* knowledge = &deps.knowledge;
-  addList(router, "/crawl/documents", [knowledge](const std::string& id, const PageQuery& p) {
-    return knowledge->listDocuments(id, p);
-  });
-  addList(router, "/crawl/jobs", [knowledge](const std::string& id, const PageQuery& p) {
+  addList(router, "/crawl/documents", deps.bots,
+          [knowledge](const std::string& id, const PageQuery& p) {
+            return knowledge->listDocuments(id, p);
+          });
+  addList(router, "/crawl/jobs", deps.bots, [knowledge](const std::string& id, const PageQuery& p) {
     return knowledge->listCrawlJobs(id, p);
   });
-  addList(router, "/qna", [knowledge](const std::string& id, const PageQuery& p) {
+  addList(router, "/qna", deps.bots, [knowledge](const std::string& id, const PageQuery& p) {
     return knowledge->listQna(id, p);
   });
-  addList(router, "/text-training", [knowledge](const std::string& id, const PageQuery& p) {
-    return knowledge->listTexts(id, p);
-  });
+  addList(router, "/text-training", deps.bots,
+          [knowledge](const std::string& id, const PageQuery& p) {
+            return knowledge->listTexts(id, p);
+          });
 
   auto links = std::make_shared<DownloadLinks>();
   router.get("/chatbot/citation/download", [deps, links](Context& c) {
-    c.requireUser();
-    const auto chatbotId = requireChatbot(c);
+    const auto chatbotId = requireChatbot(c, deps.bots);
     const auto s3Uri = c.query("s3Uri");
     if (!s3Uri || !s3Uri->starts_with("s3://")) {
       fail(400, std::vector<std::string>{"s3Uri must be an s3 URI"});

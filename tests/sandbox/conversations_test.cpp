@@ -139,6 +139,24 @@ TEST_F(Conversations, RefusalsComeBeforeTheStreamStarts) {
   }
 }
 
+TEST_F(Conversations, OtherAccountsCannotReachTheBotOrItsConversations) {
+  const auto id = newConversation();
+  const auto stranger = sandbox.signIn("stranger@example.net").accessToken;
+  const std::vector<std::string> paths = {
+      "/conversations?chatbotId=" + kBot,
+      "/conversations/" + id,
+      "/crawl/documents?chatbotId=" + kBot,
+      "/chatbot/" + kBot + "/chat-documents/tier-limits",
+  };
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(sandbox.get(path, bearer(stranger))->status, 404);
+  }
+  auto reply = sandbox.postJson("/chatbot/" + kBot + "/message-stream",
+                                {{"message", "hi"}, {"conversationId", id}}, bearer(stranger));
+  EXPECT_EQ(reply->status, 404);
+}
+
 TEST_F(Conversations, PinShareFolderAndDelete) {
   const auto id = newConversation();
   auto client = sandbox.client();

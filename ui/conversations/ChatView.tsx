@@ -1,6 +1,7 @@
 import './chat.css';
 import { useEffect } from 'react';
 import { useActiveBotStore } from '../core/activeBot/activeBotStore';
+import { pickCurrentBot } from '../core/chatbots/currentBot';
 import { useChatbotList, usePermissions } from '../core/permissions/usePermissions';
 import { ChatPanel } from './ChatPanel';
 import { ConversationInbox } from './ConversationInbox';
@@ -23,17 +24,20 @@ export default function ChatView() {
   }, [agentId, first, setAgent]);
 
   const member = permissions.isTeamMember;
+  // The centre needs the chosen bot itself; the lists fall back to the first bot, so a
+  // chosen bot that has gone can still be switched away from.
   const shown = current ?? (agentId === null ? first : undefined);
+  const listed = pickCurrentBot(list, agentId);
   return (
     <div className="pv-chat-view">
       {member ? (
-        <ThreadList chatbots={list} loading={chatbots.isLoading} current={shown} />
+        <ThreadList chatbots={list} loading={chatbots.isLoading} current={listed} />
       ) : (
         <ConversationInbox
           chatbots={list}
           loading={chatbots.isLoading}
           failed={chatbots.isError}
-          current={shown}
+          current={listed}
           canCreateChatbot={permissions.adminCan('chatbotCreation')}
         />
       )}

@@ -2,7 +2,7 @@ import { Menu } from '@mantine/core';
 import { useState } from 'react';
 import { useActiveBotStore } from '../core/activeBot/activeBotStore';
 import type { Chatbot } from '../core/chatbots/chatbot';
-import { botAvatarColor, botInitials } from './botAvatar';
+import { botAvatarColor, botInitials } from '../bots/format';
 import { CreateChatbotDialog } from './CreateChatbotDialog';
 import { conversationPreview, emptyInboxText, type InboxFilter, relativeTime } from './inboxRules';
 import { firstNonBlank } from './text';
@@ -25,7 +25,11 @@ interface Props {
 
 function BotAvatar({ bot, position }: { bot: Chatbot; position: number }) {
   return (
-    <span className="pv-bot-avatar" style={{ background: botAvatarColor(position), color: '#fff' }} aria-hidden="true">
+    <span
+      className="pv-bot-avatar"
+      style={{ background: botAvatarColor(Math.max(0, position)), color: '#fff' }}
+      aria-hidden="true"
+    >
       {botInitials(bot.name)}
     </span>
   );

@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { useActiveBotStore } from '../core/activeBot/activeBotStore';
 import { api } from '../core/api/ApiClient';
 import { chatbotListKey } from '../core/chatbots/api';
-import { createNamedChatbot } from './api';
+import { createChatbot } from '../bots/api';
 
 export function CreateChatbotDialog({ opened, onClose }: { opened: boolean; onClose: () => void }) {
   const queryClient = useQueryClient();
@@ -25,7 +25,7 @@ export function CreateChatbotDialog({ opened, onClose }: { opened: boolean; onCl
     setBusy(true);
     setError(null);
     try {
-      const id = await createNamedChatbot(api, trimmed);
+      const id = await createChatbot(api, { name: trimmed });
       await queryClient.invalidateQueries({ queryKey: chatbotListKey });
       if (id !== undefined) setAgent(id);
       close();

@@ -74,10 +74,6 @@ export async function deleteConversation(client: ApiClient, chatbotId: string, c
   });
 }
 
-export async function setDefaultModel(client: ApiClient, chatbotId: string, aiModelId: string): Promise<void> {
-  await client.patch(`/chatbot/${encodeURIComponent(chatbotId)}/ai-model`, { aiModelId });
-}
-
 /** The models this user may pick; the general list when the personal one fails. */
 export async function aiModelsForMe(client: ApiClient): Promise<AiModel[]> {
   try {
@@ -87,16 +83,6 @@ export async function aiModelsForMe(client: ApiClient): Promise<AiModel[]> {
     const answer = await client.get<Envelope<AiModel[]>>('/ai-model-config-provider/ai-models');
     return answer.data;
   }
-}
-
-/** A new chatbot with only a name: 100 messages, public. Returns its id. */
-export async function createNamedChatbot(client: ApiClient, name: string): Promise<string | undefined> {
-  const answer = await client.post<Envelope<{ id?: string; chatbot?: { id?: string } }>>('/chatbot', {
-    name,
-    chatLimit: 100,
-    isPublic: true,
-  });
-  return answer.data.chatbot?.id ?? answer.data.id;
 }
 
 export async function listFolders(client: ApiClient, chatbotId: string): Promise<Folder[]> {

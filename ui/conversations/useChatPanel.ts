@@ -4,6 +4,7 @@ import { useActiveBotStore } from '../core/activeBot/activeBotStore';
 import { api } from '../core/api/ApiClient';
 import { errorText } from '../core/desktop';
 import type { Chatbot } from '../core/chatbots/chatbot';
+import { setDefaultModel } from '../bots/api';
 import { chatbotListKey } from '../core/chatbots/api';
 import { openExternalUrl } from '../core/links/openExternalUrl';
 import {
@@ -16,7 +17,6 @@ import {
   deleteConversation,
   fetchSourceCounts,
   getConversation,
-  setDefaultModel,
   sourceCountsKey,
   togglePin,
 } from './api';
