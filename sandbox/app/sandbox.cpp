@@ -6,9 +6,18 @@
 #include "auth/sign_in_codes.hpp"
 #include "crypto/random.hpp"
 #include "db/database.hpp"
+#include "handoff/handoff_routes.hpp"
+#include "handoff/handoff_seed.hpp"
+#include "handoff/handoff_store.hpp"
 #include "http/contract.hpp"
 #include "http/http_server.hpp"
 #include "http/router.hpp"
+#include "leads/lead_routes.hpp"
+#include "leads/lead_seed.hpp"
+#include "leads/lead_store.hpp"
+#include "recipients/mail_outbox.hpp"
+#include "recipients/recipient_routes.hpp"
+#include "recipients/recipient_store.hpp"
 #include "users/user_store.hpp"
 
 namespace palvinor::sandbox {
@@ -30,6 +39,10 @@ struct Sandbox::Parts {
         codes(db, codePolicy(config),
               config.fixedCode ? fixedCode(*config.fixedCode) : randomCodes()),
         refreshTokens(db, config.refreshTokenLifetime),
+        recipients(db),
+        outbox(db, recipients),
+        leads(db),
+        handoffs(db),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
         router(server, [this](std::string_view token) { return authenticate(token); }) {}
@@ -45,6 +58,10 @@ struct Sandbox::Parts {
   UserStore users;
   SignInCodes codes;
   RefreshTokens refreshTokens;
+  RecipientStore recipients;
+  MailOutbox outbox;
+  LeadStore leads;
+  HandoffStore handoffs;
   AccessTokens accessTokens;
   HttpServer server;
   Router router;
@@ -55,6 +72,8 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   applyContract(p.server, ContractOptions{.requestLog = p.config.requestLog});
   if (p.config.seed == SeedMode::Demo) {
     seedDemoData(SeedContext{p.users, p.config.clock()});
+    seedLeads(p.leads, p.config.clock());
+    seedHandoffs(p.handoffs, p.config.clock());
   }
   addAuthRoutes(p.router, AuthDependencies{
                               .users = p.users,
@@ -68,6 +87,18 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                     if (sink) sink("sign-in code for " + email + ": " + code);
                                   },
                           });
+  addRecipientRoutes(p.router, RecipientDependencies{
+                                   .recipients = p.recipients,
+                                   .outbox = p.outbox,
+                                   .clock = p.config.clock,
+                               });
+  addLeadRoutes(p.router, LeadDependencies{
+                              .leads = p.leads,
+                              .outbox = p.outbox,
+                              .users = p.users,
+                              .clock = p.config.clock,
+                          });
+  addHandoffRoutes(p.router, HandoffDependencies{.handoffs = p.handoffs, .clock = p.config.clock});
 }
 
 Sandbox::~Sandbox() { stop(); }
