@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "lib/bench_probe.hpp"
+#include "shell/gtk/bench_paint_report.hpp"
 
 namespace {
 
@@ -19,11 +20,7 @@ void onRequest(WebKitURISchemeRequest* request, gpointer) {
 }
 
 void onMeasured(GObject* view, GAsyncResult* result, gpointer) {
-  JSCValue* value =
-      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
-  if (!value) return;
-  g_printerr("first-paint-epoch-ms %.3f\n", jsc_value_to_double(value));
-  g_object_unref(value);
+  palvinor::printPaintReport(view, result);
 }
 
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {

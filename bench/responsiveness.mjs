@@ -13,7 +13,7 @@ const observeLongTasks = () => {
 /** Visits every view of the sidebar in turn and answers the longest task seen. */
 async function switchViews(page) {
   await page.evaluate(observeLongTasks);
-  const items = page.locator('[data-view-id]');
+  const items = page.locator('nav[aria-label="Main"] .pv-nav-item');
   const count = await items.count();
   if (count === 0) return 'no views to switch (frame not built)';
   for (let i = 0; i < count; i++) {

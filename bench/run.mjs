@@ -45,6 +45,10 @@ console.log('candidate          sign-in screen   signed-in frame');
 console.log(`palvinor           ${ms(s.palvinor.signIn).padStart(14)}   ${ms(s.palvinor.frame).padStart(15)}`);
 console.log(`floor (one line)   ${ms(s.floor.page).padStart(14)}   ${'—'.padStart(15)}`);
 console.log(`chromium --app     ${ms(s.chromium.signIn).padStart(14)}   ${'n/a'.padStart(15)}`);
+const n = startup.navigationStartMs;
+console.log(
+  `process start → navigation start: palvinor ${ms(n.palvinor)}, floor ${ms(n.floor)}, chromium ${ms(n.chromium)}`,
+);
 console.log(
   `ratios: sign-in a/b ${times(ratios.signInVsFloor)}, a/c ${times(ratios.signInVsChromium)}; frame a/b ${times(ratios.frameVsFloor)}`,
 );

@@ -68,6 +68,10 @@ export async function benchStartup({ repo, build, runs, sandboxUrl, uiUrl, code 
     appMemory: [],
     floorMemory: [],
     chromiumMemory: [],
+    // Process start to the page's navigation start: the host's and the engine's share.
+    appNavigation: [],
+    floorNavigation: [],
+    chromiumNavigation: [],
   };
   const errors = {};
   const attempt = async (name, body) => {
@@ -83,17 +87,20 @@ export async function benchStartup({ repo, build, runs, sandboxUrl, uiUrl, code 
       clearSession();
       const run = await startApp(app, MARKS.signIn);
       samples.appSignIn.push(run.startupMs);
+      samples.appNavigation.push(run.navigationMs);
       await run.stop();
     });
     await attempt('floor', async () => {
       const run = await startFloor(floor);
       samples.floor.push(run.startupMs);
+      samples.floorNavigation.push(run.navigationMs);
       samples.floorMemory.push(await memoryAtRest(run));
       await run.stop();
     });
     await attempt('chromiumSignIn', async () => {
       const run = await startChromium({ repo, url: `${uiUrl}/`, mark: MARKS.signIn });
       samples.chromiumSignIn.push(run.startupMs);
+      samples.chromiumNavigation.push(run.navigationMs);
       await signInChromium(run.page, code);
       samples.chromiumMemory.push(await memoryAtRest(run));
       await run.stop();
@@ -117,6 +124,11 @@ export async function benchStartup({ repo, build, runs, sandboxUrl, uiUrl, code 
       palvinor: { signIn: mid(samples.appSignIn), frame: mid(samples.appFrame) },
       floor: { page: mid(samples.floor) },
       chromium: { signIn: mid(samples.chromiumSignIn), frame: null },
+    },
+    navigationStartMs: {
+      palvinor: mid(samples.appNavigation),
+      floor: mid(samples.floorNavigation),
+      chromium: mid(samples.chromiumNavigation),
     },
     memory: {
       palvinor: midMemory(samples.appMemory),

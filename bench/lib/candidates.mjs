@@ -57,9 +57,18 @@ async function startWebKit(binary, args, env) {
   });
   child.stderr.setEncoding('utf8');
   try {
-    const [, paint] = await waitForLine(child, /first-paint-epoch-ms (-?[\d.]+)/, binary);
+    const [, paint, origin] = await waitForLine(
+      child,
+      /first-paint-epoch-ms (-?[\d.]+) navigation-start-epoch-ms (-?[\d.]+)/,
+      binary,
+    );
     if (Number(paint) < 0) throw new Error(`${binary}: the page reported no paint`);
-    return { startupMs: Number(paint) - started, child, stop: async () => (await killTree(child), profile.remove()) };
+    return {
+      startupMs: Number(paint) - started,
+      navigationMs: Number(origin) - started,
+      child,
+      stop: async () => (await killTree(child), profile.remove()),
+    };
   } catch (error) {
     await killTree(child);
     profile.remove();
@@ -75,14 +84,14 @@ const uiRequire = (repo) => createRequire(join(repo, 'ui', 'package.json'));
 // The same probe the app runs, evaluated in Chromium's page over the DevTools protocol.
 const markTime = (mark) =>
   new Promise((resolve) => {
-    const report = (entry) => resolve(performance.timeOrigin + entry.startTime);
+    const report = (entry) => resolve([performance.timeOrigin, performance.timeOrigin + entry.startTime]);
     const seen = performance.getEntriesByName(mark)[0];
     if (seen) return report(seen);
     new PerformanceObserver((list) => {
       const entry = list.getEntriesByName(mark)[0];
       if (entry) report(entry);
     }).observe({ type: 'mark', buffered: true });
-    setTimeout(() => resolve(-1), 30000);
+    setTimeout(() => resolve([performance.timeOrigin, -1]), 30000);
   });
 
 /**
@@ -123,10 +132,11 @@ export async function startChromium({ repo, url, mark, chromium = '/usr/bin/chro
       if (!page) await new Promise((r) => setTimeout(r, 50));
     }
     if (!page) throw new Error('chromium: the app page did not open');
-    const paint = await page.evaluate(markTime, mark);
+    const [origin, paint] = await page.evaluate(markTime, mark);
     if (paint < 0) throw new Error(`chromium: no ${mark}`);
     return {
       startupMs: paint - started,
+      navigationMs: origin - started,
       child,
       page,
       stop: async () => {

@@ -6,7 +6,7 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { homedir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from '../lib/real-app.mjs';
-import { signIn, signOut, storedRefreshToken, visibleText } from '../lib/app-flows.mjs';
+import { signIn, signOut, signedInAs, storedRefreshToken } from '../lib/app-flows.mjs';
 
 /** Every file under HOME except the keyring's own, with its bytes. */
 function* homeFiles(folder = homedir()) {
@@ -38,7 +38,7 @@ describe('the session in the real app', () => {
   test('signs in with a code, comes back signed in after a restart, and signs out', async () => {
     app = await launchApp();
     await signIn(app.session, 'owner@example.com');
-    await visibleText(app.session, 'Olivia Owner');
+    await signedInAs(app.session, 'owner@example.com');
     const refreshToken = storedRefreshToken();
     assert.ok(refreshToken, 'the refresh token is in the Secret Service');
     const firstStorage = await app.session.exec('return JSON.stringify({ ...localStorage, ...sessionStorage })');
@@ -46,7 +46,7 @@ describe('the session in the real app', () => {
 
     // No code this time: the stored refresh token brings the session back.
     app = await launchApp();
-    await visibleText(app.session, 'Olivia Owner');
+    await signedInAs(app.session, 'owner@example.com');
     assert.equal(await app.session.exec(`return !!document.querySelector('.pv-signin')`), false);
     const rotated = storedRefreshToken();
     assert.ok(rotated && rotated !== refreshToken, 'the used refresh token was replaced');

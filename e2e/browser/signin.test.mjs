@@ -1,7 +1,7 @@
 // Sign-in outside the shell: the e-mail code flow against the sandbox.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, signIn } from '../lib/browser.mjs';
+import { launchBrowser, signIn, signedInAs } from '../lib/browser.mjs';
 
 describe('sign-in in the browser', () => {
   let browser;
@@ -15,7 +15,7 @@ describe('sign-in in the browser', () => {
   test('an e-mail code signs the owner in', async () => {
     const page = await browser.page();
     await signIn(page, 'owner@example.com');
-    await page.getByText('Olivia Owner').first().waitFor();
+    await signedInAs(page, 'owner@example.com');
     assert.equal(await page.locator('.pv-signin').count(), 0);
     // Outside the shell the access token lives in memory only.
     const stored = await page.evaluate(() => JSON.stringify({ ...localStorage, ...sessionStorage }));

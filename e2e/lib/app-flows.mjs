@@ -23,8 +23,25 @@ export async function signIn(session, email, code = SIGN_IN_CODE) {
   await session.type(await session.find('input[aria-label="One-time code"]'), code);
 }
 
+/** Waits for the navigation frame of the signed-in user with this e-mail address. */
+export const signedInAs = (session, email) =>
+  session.waitFor(
+    `const nav = document.querySelector('nav[aria-label="Main"]');
+     return !!nav && nav.innerHTML.includes(${JSON.stringify(email)});`,
+    { message: `the frame of ${email}` },
+  );
+
+/** The account menu's "Log out" (the collapsed sidebar opens first). */
 export async function signOut(session) {
-  if (!(await clickButton(session, 'Sign out'))) throw new Error('no sign-out control');
+  await session.exec(`document.querySelector('.pv-sidebar-avatar')?.click(); return true;`);
+  await session.waitFor(`return !!document.querySelector('.pv-account-button')`);
+  await session.exec(`document.querySelector('.pv-account-button').click(); return true;`);
+  await session.waitFor(
+    `const item = [...document.querySelectorAll('[role=menuitem]')].find((x) => x.textContent.trim() === 'Log out');
+     if (item) item.click();
+     return !!item;`,
+    { message: 'the "Log out" menu entry' },
+  );
   await session.waitFor(`return !!document.querySelector('.pv-signin')`, { message: 'the sign-in screen' });
 }
 

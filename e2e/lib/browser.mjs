@@ -42,3 +42,8 @@ export async function signIn(page, email, code = SIGN_IN_CODE) {
   await page.getByLabel('One-time code').first().waitFor();
   await page.keyboard.type(code);
 }
+
+/** Waits for the navigation frame of the signed-in user with this e-mail address. */
+export async function signedInAs(page, email) {
+  await page.locator(`nav[aria-label="Main"] [aria-label="Account — ${email}"]`).waitFor();
+}

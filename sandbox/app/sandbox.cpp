@@ -1,9 +1,14 @@
 #include "app/sandbox.hpp"
 
+#include "account/account_plan.hpp"
+#include "account/account_routes.hpp"
 #include "auth/access_tokens.hpp"
 #include "auth/auth_routes.hpp"
 #include "auth/refresh_tokens.hpp"
 #include "auth/sign_in_codes.hpp"
+#include "bots/assignments.hpp"
+#include "bots/chatbot_routes.hpp"
+#include "bots/chatbot_store.hpp"
 #include "crypto/random.hpp"
 #include "db/database.hpp"
 #include "handoff/handoff_routes.hpp"
@@ -36,6 +41,9 @@ struct Sandbox::Parts {
       : config(std::move(c)),
         db(config.databasePath),
         users(db),
+        chatbots(db),
+        assignments(db),
+        plans(db),
         codes(db, codePolicy(config),
               config.fixedCode ? fixedCode(*config.fixedCode) : randomCodes()),
         refreshTokens(db, config.refreshTokenLifetime),
@@ -56,6 +64,9 @@ struct Sandbox::Parts {
   SandboxConfig config;
   Database db;
   UserStore users;
+  ChatbotStore chatbots;
+  AssignmentStore assignments;
+  AccountPlans plans;
   SignInCodes codes;
   RefreshTokens refreshTokens;
   RecipientStore recipients;
@@ -71,7 +82,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   auto& p = *parts_;
   applyContract(p.server, ContractOptions{.requestLog = p.config.requestLog});
   if (p.config.seed == SeedMode::Demo) {
-    seedDemoData(SeedContext{p.users, p.config.clock()});
+    seedDemoData(SeedContext{p.users, p.chatbots, p.assignments, p.plans, p.config.clock()});
     seedLeads(p.leads, p.config.clock());
     seedHandoffs(p.handoffs, p.config.clock());
   }
@@ -87,6 +98,9 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                     if (sink) sink("sign-in code for " + email + ": " + code);
                                   },
                           });
+  const BotServices bots{p.chatbots, p.assignments, p.plans, p.config.clock};
+  addAccountRoutes(p.router, bots);
+  addChatbotRoutes(p.router, bots);
   addRecipientRoutes(p.router, RecipientDependencies{
                                    .recipients = p.recipients,
                                    .outbox = p.outbox,

@@ -12,5 +12,7 @@ inline constexpr std::uint8_t kUsers = 0x01;
 }  // namespace seed_area
 
 void seedUsers(const SeedContext& context);
+// The demo account's chatbots, its plan, and the team member's assignments.
+void seedChatbots(const SeedContext& context);
 
 }  // namespace palvinor::sandbox

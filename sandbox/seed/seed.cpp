@@ -4,6 +4,9 @@
 
 namespace palvinor::sandbox {
 
-void seedDemoData(const SeedContext& context) { seedUsers(context); }
+void seedDemoData(const SeedContext& context) {
+  seedUsers(context);
+  seedChatbots(context);
+}
 
 }  // namespace palvinor::sandbox

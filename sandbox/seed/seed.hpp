@@ -1,5 +1,8 @@
 #pragma once
 
+#include "account/account_plan.hpp"
+#include "bots/assignments.hpp"
+#include "bots/chatbot_store.hpp"
 #include "core/clock.hpp"
 #include "users/user_store.hpp"
 
@@ -10,6 +13,9 @@ enum class SeedMode { Demo, Empty };
 // The stores a seed area may write to. Add a store here when an area needs one.
 struct SeedContext {
   UserStore& users;
+  ChatbotStore& chatbots;
+  AssignmentStore& assignments;
+  AccountPlans& plans;
   TimePoint now;
 };
 

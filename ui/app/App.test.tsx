@@ -18,8 +18,11 @@ it('shows a spinner, then signs in outside the desktop app, shows the title bar 
       HttpResponse.json({ data: { tokens: { accessToken: jwtExpiringIn(900), refreshToken: 'r' } } }),
     ),
     http.get(`${base}/auth/me`, () =>
-      HttpResponse.json({ data: { user: { firstName: 'Olivia', lastName: 'Owner', email: 'owner@example.com' } } }),
+      HttpResponse.json({
+        data: { user: { type: 'BUSINESS_OWNER', firstName: 'Olivia', lastName: 'Owner', email: 'owner@example.com' } },
+      }),
     ),
+    http.get(`${base}/chatbot`, () => HttpResponse.json({ data: { docs: [] } })),
   );
   useThemeStore.setState({ theme: 'light' });
   const user = userEvent.setup();
@@ -36,7 +39,7 @@ it('shows a spinner, then signs in outside the desktop app, shows the title bar 
   if (!firstCodeBox) throw new Error('no code boxes');
   await user.type(firstCodeBox, '123456');
 
-  expect(await screen.findByRole('heading', { name: 'Olivia Owner' })).toBeInTheDocument();
+  expect(await screen.findByRole('navigation', { name: 'Main' })).toBeInTheDocument();
   expect(screen.getByRole('banner')).toBeInTheDocument();
 
   const root = document.documentElement;
@@ -52,6 +55,8 @@ it('shows a spinner, then signs in outside the desktop app, shows the title bar 
   expect(Object.keys(window.localStorage)).toEqual(['palvinor-theme']);
   expect(Object.keys(window.sessionStorage)).toEqual([]);
 
-  await user.click(screen.getByRole('button', { name: 'Sign out' }));
+  await user.click(screen.getByRole('button', { name: 'Expand sidebar' }));
+  await user.click(screen.getByRole('button', { name: 'Account menu for Olivia Owner' }));
+  await user.click(await screen.findByRole('menuitem', { name: 'Log out' }));
   expect(await screen.findByRole('heading', { name: 'Welcome to AI Chatbot Hub' })).toBeInTheDocument();
-});
+}, 20_000);

@@ -1,19 +1,42 @@
 import { Loader } from '@mantine/core';
-import { useEffect, useRef, useState } from 'react';
+import { useQueryClient } from '@tanstack/react-query';
+import { lazy, Suspense, useCallback, useEffect, useRef, useState } from 'react';
 import { TitleBar } from '../core/frame/TitleBar';
-import { readIdleMinutes } from '../core/session/idleLock';
+import { UpdateBannerSlot } from '../core/frame/UpdateBannerSlot';
+import { IDLE_LOCK_KEY, readIdleMinutes } from '../core/session/idleLock';
 import { useSessionStore } from '../core/session/sessionStore';
 import { useIdleLock } from '../core/session/useIdleLock';
 import { SignInScreen } from '../core/signin/SignInScreen';
-import { SignedInPlaceholder } from './SignedInPlaceholder';
+import { viewRegistry } from './views';
 
-/** Title bar and the spinner, the sign-in screen or the signed-in frame, by session status. */
+// The frame and everything under it (menus, tooltips and their positioning
+// code) load as their own chunk, so the sign-in screen's first paint does not
+// wait for them. Signed out, the chunk is fetched once the sign-in screen is up.
+const loadFrame = () => import('../core/frame/Frame');
+const Frame = lazy(() => loadFrame().then((module) => ({ default: module.Frame })));
+const WARM_FRAME_AFTER_MS = 1500;
+
+const spinner = (
+  <div className="pv-center">
+    <Loader aria-label="Loading" />
+  </div>
+);
+
+/** Title bar and the spinner, the sign-in screen or the navigation frame, by session status. */
 export function Root() {
   const status = useSessionStore((state) => state.status);
   const bootstrap = useSessionStore((state) => state.bootstrap);
   const signOut = useSessionStore((state) => state.signOut);
-  // Read once at start; the settings view will get a setter that changes the running lock.
-  const [idleMinutes] = useState(readIdleMinutes);
+  const queryClient = useQueryClient();
+  const [idleMinutes, setIdleMinutesState] = useState(readIdleMinutes);
+  const setIdleMinutes = useCallback((minutes: number) => {
+    try {
+      window.localStorage.setItem(IDLE_LOCK_KEY, String(minutes));
+    } catch {
+      // Without storage the choice lasts for this window only.
+    }
+    setIdleMinutesState(minutes);
+  }, []);
   useIdleLock(idleMinutes, status === 'authenticated', () => {
     // A failed native sign-out leaves the user signed in; the next input arms the lock again.
     signOut().catch(() => undefined);
@@ -25,19 +48,31 @@ export function Root() {
     started.current = true;
     void bootstrap();
   }, [bootstrap]);
+  useEffect(() => {
+    if (status !== 'guest') return;
+    const timer = setTimeout(() => void loadFrame(), WARM_FRAME_AFTER_MS);
+    return () => {
+      clearTimeout(timer);
+    };
+  }, [status]);
+  // Cached answers belong to the user who fetched them; the next one starts clean.
+  useEffect(() => {
+    if (status === 'guest') queryClient.clear();
+  }, [status, queryClient]);
 
   // The sign-in screen fills the window and carries its own window buttons.
   if (status === 'guest') return <SignInScreen />;
   return (
     <>
       <TitleBar />
+      <UpdateBannerSlot />
       <main className="pv-main">
         {status === 'loading' ? (
-          <div className="pv-center">
-            <Loader aria-label="Loading" />
-          </div>
+          spinner
         ) : (
-          <SignedInPlaceholder />
+          <Suspense fallback={spinner}>
+            <Frame registry={viewRegistry} idleMinutes={idleMinutes} setIdleMinutes={setIdleMinutes} />
+          </Suspense>
         )}
       </main>
     </>

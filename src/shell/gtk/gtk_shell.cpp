@@ -13,6 +13,7 @@
 #include "lib/bench_probe.hpp"
 #include "lib/page_scripts.hpp"
 #include "lib/url.hpp"
+#include "shell/gtk/bench_paint_report.hpp"
 #include "shell/gtk/gtk_tray.hpp"
 #include "shell/scripted_save_answer.hpp"
 
@@ -143,11 +144,7 @@ void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gp
 }
 
 void onFirstPaintMeasured(GObject* view, GAsyncResult* result, gpointer) {
-  JSCValue* value =
-      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
-  if (!value) return;
-  g_printerr("first-paint-epoch-ms %.3f\n", jsc_value_to_double(value));
-  g_object_unref(value);
+  palvinor::printPaintReport(view, result);
 }
 
 void onLoadChangedReportPaint(WebKitWebView* view, WebKitLoadEvent event, gpointer mark) {

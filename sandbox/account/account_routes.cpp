@@ -1,0 +1,151 @@
+#include "account/account_routes.hpp"
+
+#include <memory>
+#include <optional>
+
+#include "account/usage_figures.hpp"
+#include "core/ids.hpp"
+#include "core/iso_time.hpp"
+#include "http/http_error.hpp"
+
+namespace palvinor::sandbox {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::size_t kMaxPublicFileBytes = 5 * 1024 * 1024;
+constexpr std::size_t kMaxPublicFiles = 10;
+
+constexpr const char* kFilesSchema = R"sql(
+CREATE TABLE IF NOT EXISTS public_files (
+  id TEXT PRIMARY KEY,
+  account_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  mime_type TEXT NOT NULL,
+  size INTEGER NOT NULL,
+  content TEXT NOT NULL,
+  created_at TEXT NOT NULL
+);
+)sql";
+
+Reply usage(BotServices& s, Context& c) {
+  const auto& user = c.requireUser();
+  requireAccountMember(user);
+  return ok(accountUsage(s.plans.find(user.accountId), s.chatbots.totals(user.accountId)));
+}
+
+Reply allocation(BotServices& s, Context& c) {
+  const auto& user = c.requireUser();
+  requireAccountMember(user);
+  auto lock = s.chatbots.db().lock();
+  return ok(messageAllocation(s.plans.find(user.accountId), s.chatbots.totals(user.accountId),
+                              s.chatbots.all(user.accountId)));
+}
+
+Reply features(BotServices& s, Context& c) {
+  const auto& user = c.requireUser();
+  requireAccountMember(user);
+  const auto seats =
+      s.chatbots.db()
+          .queryInteger("SELECT COUNT(*) FROM users WHERE account_id = ?", {user.accountId})
+          .value_or(1);
+  return ok({{"featureUsage", featureUsage(s.plans.find(user.accountId),
+                                           s.chatbots.totals(user.accountId), seats)}});
+}
+
+Reply subscriptionDisplay(BotServices& s, Context& c) {
+  const auto& user = c.requireUser();
+  const auto plan = s.plans.find(user.accountId);
+  return ok({{"subscription",
+              {{"id", "sub_" + plan.accountId},
+               {"planId", plan.planId},
+               {"plan",
+                {{"name", plan.planName},
+                 {"type", plan.planType},
+                 {"price", plan.price},
+                 {"discountedPrice", plan.price}}},
+               {"status", "ACTIVE"},
+               {"billingCycle", "month"},
+               {"currentPeriodStart", plan.periodStart},
+               {"currentPeriodEnd", plan.periodEnd},
+               {"subscriptionAddons", json::array()}}}});
+}
+
+std::string publicFileUrl(const httplib::Request& request, const std::string& id) {
+  const auto host = request.get_header_value("Host");
+  return "http://" + (host.empty() ? std::string("127.0.0.1:5000") : host) + "/files/public/" + id;
+}
+
+// Only raster images keep their type: anything else (SVG and HTML included) could run
+// script on the sandbox's origin, so it goes out as plain bytes.
+std::string servedType(const std::string& type) {
+  for (const char* image : {"image/png", "image/jpeg", "image/gif", "image/webp", "image/avif"}) {
+    if (type == image) return type;
+  }
+  return "application/octet-stream";
+}
+
+Reply getPublicFile(BotServices& s, Context& c) {
+  const auto id = c.param("id");
+  if (!isId(id)) fail(404, "File not found");
+  auto& db = s.chatbots.db();
+  db.runScript(kFilesSchema);
+  std::optional<Reply> reply;
+  db.query("SELECT mime_type, content FROM public_files WHERE id = ?", {id},
+           [&](const Row& row) { reply = file(row.text(1), servedType(row.text(0))); });
+  if (!reply) fail(404, "File not found");
+  return *reply;
+}
+
+Reply uploadPublicFiles(BotServices& s, Context& c) {
+  const auto& user = c.requireUser();
+  const auto& request = c.request();
+  if (!request.is_multipart_form_data()) fail(400, "Send the files as a multipart form");
+  const auto range = request.files.equal_range("files");
+  json files = json::array();
+  std::vector<std::pair<std::string, const httplib::MultipartFormData*>> accepted;
+  for (auto it = range.first; it != range.second; ++it) {
+    const auto& part = it->second;
+    if (part.content.size() > kMaxPublicFileBytes) {
+      fail(413, "File too large: " + part.filename + " (at most 5 MB)");
+    }
+    accepted.emplace_back(newId(), &part);
+  }
+  if (accepted.empty()) fail(400, std::vector<std::string>{"files should not be empty"});
+  if (accepted.size() > kMaxPublicFiles) fail(400, "At most 10 files per upload");
+  auto& db = s.chatbots.db();
+  db.runScript(kFilesSchema);
+  const auto stamp = toIsoUtc(s.clock());
+  for (const auto& [id, part] : accepted) {
+    const auto type = part->content_type.empty() ? "application/octet-stream" : part->content_type;
+    db.execute(
+        "INSERT INTO public_files (id, account_id, name, mime_type, size, content, created_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {id, user.accountId, part->filename, type, static_cast<std::int64_t>(part->content.size()),
+         part->content, stamp});
+    files.push_back({{"id", id},
+                     {"name", part->filename},
+                     {"mimeType", type},
+                     {"size", part->content.size()},
+                     {"url", publicFileUrl(request, id)},
+                     {"createdAt", stamp}});
+  }
+  return created({{"files", files}}, "Files uploaded");
+}
+
+}  // namespace
+
+void addAccountRoutes(Router& router, BotServices services) {
+  auto s = std::make_shared<BotServices>(services);
+  const auto bind = [s](Reply (*handler)(BotServices&, Context&)) {
+    return [s, handler](Context& c) { return handler(*s, c); };
+  };
+  router.get("/chatbot/analytics/user", bind(usage));
+  router.get("/chatbot/analytics/message-allocation", bind(allocation));
+  router.get("/user/feature-usage/status", bind(features));
+  router.get("/subscription/me/display", bind(subscriptionDisplay));
+  router.post("/files/public", bind(uploadPublicFiles));
+  router.get("/files/public/:id", bind(getPublicFile));
+}
+
+}  // namespace palvinor::sandbox

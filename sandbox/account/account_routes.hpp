@@ -1,0 +1,13 @@
+#pragma once
+
+#include "bots/bot_access.hpp"
+#include "http/router.hpp"
+
+namespace palvinor::sandbox {
+
+// The account's meters and plan: "/chatbot/analytics/user",
+// "/chatbot/analytics/message-allocation", "/user/feature-usage/status",
+// "/subscription/me/display"; and public file uploads ("/files/public").
+void addAccountRoutes(Router& router, BotServices services);
+
+}  // namespace palvinor::sandbox

@@ -1,0 +1,345 @@
+#include "bots/chatbot_routes.hpp"
+
+#include <algorithm>
+#include <memory>
+
+#include "bots/ai_models.hpp"
+#include "bots/body_values.hpp"
+#include "core/ids.hpp"
+#include "core/iso_time.hpp"
+#include "http/http_error.hpp"
+
+namespace palvinor::sandbox {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::int64_t kDefaultChatLimit = 100;
+constexpr std::size_t kMaxTextPrompt = 20000;
+
+std::string now(BotServices& s) { return toIsoUtc(s.clock()); }
+
+// Credits of the pool not yet given to a bot; -1 for an unlimited pool.
+std::int64_t availableCredits(BotServices& s, const std::string& accountId) {
+  const auto plan = s.plans.find(accountId);
+  if (plan.totalCredits == kUnlimited) return kUnlimited;
+  return std::max<std::int64_t>(0, plan.totalCredits - s.chatbots.totals(accountId).allocated);
+}
+
+std::string defaultAppearance(const std::string& name) {
+  return json{{"title", name},
+              {"titleChecked", true},
+              {"welcomeMessage", "Hi! How can I help you today?"},
+              {"welcomeMessageChecked", true},
+              {"placeholderText", "Type your message…"},
+              {"placeHolderChecked", true},
+              {"showCitations", true},
+              {"leadFormChecked", false}}
+      .dump();
+}
+
+void requirePrivateSlot(BotServices& s, const std::string& accountId, std::int64_t alreadyPrivate) {
+  const auto plan = s.plans.find(accountId);
+  if (plan.privateChatbotLimit != kUnlimited && alreadyPrivate >= plan.privateChatbotLimit) {
+    fail(403, "Private chatbot limit reached. Upgrade your plan or purchase add-ons.");
+  }
+}
+
+Reply listChatbots(BotServices& s, Context& c) {
+  const auto& user = c.requireUser();
+  const auto query = c.paging(chatbotSortColumns());
+  if (!isTeamMember(user)) {
+    json docs = json::array();
+    for (const auto& bot : s.chatbots.page(user.accountId, query, chatbotSortColumns())) {
+      docs.push_back(toJson(bot));
+    }
+    return paged(std::move(docs), query, s.chatbots.count(user.accountId));
+  }
+  // A team member's list is their assigned bots, in the order asked for.
+  auto bots = visibleBots(s, user);
+  if (query.descending) std::reverse(bots.begin(), bots.end());
+  json docs = json::array();
+  for (std::int64_t i = query.offset();
+       i < static_cast<std::int64_t>(bots.size()) && i < query.offset() + query.limit; ++i) {
+    docs.push_back(toJson(bots[static_cast<std::size_t>(i)]));
+  }
+  return paged(std::move(docs), query, static_cast<std::int64_t>(bots.size()));
+}
+
+Reply listAssigned(BotServices& s, Context& c) {
+  const auto& user = c.requireUser();
+  json items = json::array();
+  if (isTeamMember(user)) {
+    for (const auto& assignment : s.assignments.forUser(user.id)) {
+      auto bot = s.chatbots.find(assignment.chatbotId);
+      if (!bot || bot->accountId != user.accountId) continue;
+      items.push_back({{"id", bot->id},
+                       {"name", bot->name},
+                       {"description", bot->description},
+                       {"isPublic", bot->isPublic},
+                       {"isActive", bot->isActive},
+                       {"permissions", assignment.permissions}});
+    }
+  }
+  return ok({{"items", items}, {"total", items.size()}});
+}
+
+Reply createChatbot(BotServices& s, Context& c) {
+  const auto& user = c.requireUser();
+  requireAdminKey(user, "chatbotCreation");
+  const auto& body = c.body();
+  const auto name = chatbotName(body, "name");
+  const auto chatLimit = requiredInteger(body, "chatLimit");
+  if (chatLimit < 1) fail(400, std::vector<std::string>{"chatLimit must be a positive number"});
+  const bool isPublic = body.contains("isPublic") ? requiredBoolean(body, "isPublic") : true;
+
+  // Checking the limits and debiting the pool must see one state.
+  auto lock = s.chatbots.db().lock();
+  const auto plan = s.plans.find(user.accountId);
+  const auto totals = s.chatbots.totals(user.accountId);
+  if (plan.chatbotLimit != kUnlimited && totals.count >= plan.chatbotLimit) {
+    fail(403,
+         "Chatbot limit reached. Upgrade your plan or purchase add-ons to create more chatbots.");
+  }
+  if (!isPublic) requirePrivateSlot(s, user.accountId, totals.privateCount);
+  const auto available = availableCredits(s, user.accountId);
+  if (available != kUnlimited && chatLimit > available) {
+    fail(400, "Not enough message credits: " + std::to_string(available) + " available");
+  }
+
+  Chatbot bot;
+  bot.id = newId();
+  bot.accountId = user.accountId;
+  bot.name = name;
+  bot.isPublic = isPublic;
+  bot.chatLimit = chatLimit;
+  bot.aiModelId = defaultAiModel().id;
+  bot.appearance = defaultAppearance(name);
+  bot.createdAt = bot.updatedAt = now(s);
+  s.chatbots.insert(bot);
+  return created({{"chatbot", toJson(bot)}}, "Chatbot created successfully");
+}
+
+Reply getChatbot(BotServices& s, Context& c) {
+  const auto bot = requireVisibleBot(s, c.requireUser(), c.param("id"));
+  return ok({{"chatbot", toJson(bot)}});
+}
+
+Reply renameChatbot(BotServices& s, Context& c) {
+  const auto& user = c.requireUser();
+  auto lock = s.chatbots.db().lock();
+  auto bot = requireVisibleBot(s, user, c.param("id"));
+  requireAreaEdit(s, user, bot, "tuneBot", "configuration");
+  const auto& body = c.body();
+  bot.name = chatbotName(body, "name");
+  if (body.contains("isPublic")) {
+    const bool isPublic = requiredBoolean(body, "isPublic");
+    if (!isPublic && bot.isPublic) {
+      requirePrivateSlot(s, user.accountId, s.chatbots.totals(user.accountId).privateCount);
+    }
+    bot.isPublic = isPublic;
+  }
+  bot.updatedAt = now(s);
+  s.chatbots.save(bot);
+  return ok({{"chatbot", toJson(bot)}}, "Chatbot updated successfully");
+}
+
+Reply setChatLimit(BotServices& s, Context& c) {
+  const auto& user = c.requireUser();
+  requireAccountMember(user);
+  auto lock = s.chatbots.db().lock();
+  auto bot = requireVisibleBot(s, user, c.param("id"));
+  const auto limit = requiredInteger(c.body(), "chatLimit");
+  if (limit < bot.messagesUsed) {
+    fail(400, "Allocation cannot be below messages already used (" +
+                  std::to_string(bot.messagesUsed) + ")");
+  }
+  const auto available = availableCredits(s, user.accountId);
+  if (available != kUnlimited && limit > bot.chatLimit + available) {
+    fail(400, "Allocation cannot exceed available credits (maximum: " +
+                  std::to_string(bot.chatLimit + available) + ")");
+  }
+  bot.chatLimit = limit;
+  bot.updatedAt = now(s);
+  s.chatbots.save(bot);
+  return ok({{"chatbot", toJson(bot)}}, "Message allocation updated");
+}
+
+Reply setBulkStatus(BotServices& s, Context& c) {
+  const auto& user = c.requireUser();
+  requireAdminKey(user, "configuration");
+  const auto& body = c.body();
+  const auto ids = stringList(body, "chatbotIds");
+  const bool active = requiredBoolean(body, "isActive");
+  if (ids.empty()) fail(400, std::vector<std::string>{"chatbotIds should not be empty"});
+  auto lock = s.chatbots.db().lock();
+  for (const auto& id : ids) requireVisibleBot(s, user, id);
+  if (active) {
+    const auto plan = s.plans.find(user.accountId);
+    std::int64_t wouldBeActive = 0;
+    for (const auto& bot : s.chatbots.all(user.accountId)) {
+      const bool listed = std::find(ids.begin(), ids.end(), bot.id) != ids.end();
+      if (listed || bot.isActive) ++wouldBeActive;
+    }
+    if (plan.activeBotLimit != kUnlimited && wouldBeActive > plan.activeBotLimit) {
+      fail(403, "Active bot limit reached. Pause another bot or upgrade your plan.");
+    }
+  }
+  const int changed = s.chatbots.setActive(user.accountId, ids, active, now(s));
+  return ok({{"modifiedCount", changed}}, active ? "Chatbots activated" : "Chatbots paused");
+}
+
+Reply deleteChatbot(BotServices& s, Context& c) {
+  const auto& user = c.requireUser();
+  requireAdminKey(user, "canDeleteChatbots");
+  auto lock = s.chatbots.db().lock();
+  const auto bot = requireVisibleBot(s, user, c.param("id"));
+  const auto& body = c.body();
+  if (!body.contains("typedChatbotName") || !body.at("typedChatbotName").is_string()) {
+    fail(400, std::vector<std::string>{"typedChatbotName must be a string"});
+  }
+  if (body.at("typedChatbotName").get<std::string>() != bot.name) {
+    fail(400, "The typed name does not match the chatbot's name");
+  }
+  s.chatbots.db().transaction([&] {
+    s.assignments.removeChatbot(bot.id);
+    s.chatbots.remove(bot.id);
+  });
+  return ok({{"id", bot.id}}, "Chatbot deleted successfully");
+}
+
+Reply setTextPrompt(BotServices& s, Context& c) {
+  const auto& user = c.requireUser();
+  auto bot = requireVisibleBot(s, user, c.param("id"));
+  requireAreaEdit(s, user, bot, "tuneBot", "configuration");
+  const auto& body = c.body();
+  if (!body.contains("textPrompt") ||
+      !(body.at("textPrompt").is_string() || body.at("textPrompt").is_null())) {
+    fail(400, std::vector<std::string>{"textPrompt must be a string or null"});
+  }
+  if (body.at("textPrompt").is_null()) {
+    bot.textPrompt.reset();
+  } else {
+    auto text = body.at("textPrompt").get<std::string>();
+    if (text.size() > kMaxTextPrompt) {
+      fail(400, std::vector<std::string>{
+                    "textPrompt must be shorter than or equal to 20000 characters"});
+    }
+    bot.textPrompt = std::move(text);
+  }
+  bot.updatedAt = now(s);
+  s.chatbots.save(bot);
+  return ok({{"chatbot", toJson(bot)}}, "Prompt updated");
+}
+
+AiModel requireActiveModel(const std::string& id) {
+  auto model = findAiModel(id);
+  if (!model || !model->isActive) fail(400, "Unknown or inactive AI model: " + id);
+  return *model;
+}
+
+Reply setDefaultModel(BotServices& s, Context& c) {
+  const auto& user = c.requireUser();
+  auto bot = requireVisibleBot(s, user, c.param("id"));
+  requireAreaEdit(s, user, bot, "tuneBot", "configuration");
+  if (!c.body().contains("aiModelId") || !c.body().at("aiModelId").is_string()) {
+    fail(400, std::vector<std::string>{"aiModelId must be a string"});
+  }
+  bot.aiModelId = requireActiveModel(c.body().at("aiModelId").get<std::string>()).id;
+  bot.updatedAt = now(s);
+  s.chatbots.save(bot);
+  return ok({{"chatbot", toJson(bot)}}, "AI model updated");
+}
+
+Reply setAvailableModels(BotServices& s, Context& c) {
+  const auto& user = c.requireUser();
+  auto bot = requireVisibleBot(s, user, c.param("id"));
+  requireAreaEdit(s, user, bot, "tuneBot", "configuration");
+  json ids = json::array();
+  for (const auto& id : stringList(c.body(), "availableModelIds")) {
+    ids.push_back(requireActiveModel(id).id);
+  }
+  bot.availableModelIds = std::move(ids);
+  bot.updatedAt = now(s);
+  s.chatbots.save(bot);
+  return ok({{"chatbot", toJson(bot)}}, "Available models updated");
+}
+
+Reply saveAppearance(BotServices& s, Context& c) {
+  const auto& user = c.requireUser();
+  auto bot = requireVisibleBot(s, user, c.param("id"));
+  requireAreaEdit(s, user, bot, "appearance", "configuration");
+  const auto& body = c.body();
+  if (!body.contains("appearance") || !body.at("appearance").is_string()) {
+    fail(400, std::vector<std::string>{"appearance must be a string"});
+  }
+  const auto text = body.at("appearance").get<std::string>();
+  const auto parsed = json::parse(text, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    fail(400, std::vector<std::string>{"appearance must be a JSON object"});
+  }
+  bot.appearance = text;
+  for (const char* key :
+       {"showCitations", "voiceInputEnabled", "voiceOutputEnabled", "autoSpeakResponses"}) {
+    if (body.contains(key)) bot.settings[key] = requiredBoolean(body, key);
+  }
+  if (body.contains("voiceLanguage")) {
+    if (!body.at("voiceLanguage").is_string()) {
+      fail(400, std::vector<std::string>{"voiceLanguage must be a string"});
+    }
+    bot.settings["voiceLanguage"] = body.at("voiceLanguage");
+  }
+  if (body.contains("uploadId") && body.at("uploadId").is_string()) {
+    const auto uploadId = body.at("uploadId").get<std::string>();
+    if (!isId(uploadId)) fail(400, std::vector<std::string>{"uploadId must be a file identifier"});
+    auto pictures = bot.settings.value("chatBotProfilePictures", json::array());
+    const auto host = c.request().get_header_value("Host");
+    pictures.push_back(
+        {{"id", uploadId},
+         {"cdnUrl", "http://" + (host.empty() ? std::string("127.0.0.1:5000") : host) +
+                        "/files/public/" + uploadId}});
+    bot.settings["chatBotProfilePictures"] = pictures;
+  } else if (body.value("deleteProfilePicture", false) == true) {
+    bot.settings["chatBotProfilePictures"] = json::array();
+  }
+  bot.updatedAt = now(s);
+  s.chatbots.save(bot);
+  return ok({{"chatbot", toJson(bot)}}, "Appearance saved");
+}
+
+Reply listModels(Context& c, bool onlyActive) {
+  c.requireUser();
+  json models = json::array();
+  for (const auto& model : aiModels()) {
+    if (!onlyActive || model.isActive) models.push_back(toJson(model));
+  }
+  return ok(std::move(models));
+}
+
+}  // namespace
+
+void addChatbotRoutes(Router& router, BotServices services) {
+  auto s = std::make_shared<BotServices>(services);
+  const auto bind = [s](Reply (*handler)(BotServices&, Context&)) {
+    return [s, handler](Context& c) { return handler(*s, c); };
+  };
+  // Literal paths first: "/chatbot/:id" would otherwise take them.
+  router.get("/chatbot", bind(listChatbots));
+  router.post("/chatbot", bind(createChatbot));
+  router.get("/chatbot/assigned", bind(listAssigned));
+  router.patch("/chatbot/bulk/status", bind(setBulkStatus));
+  router.get("/chatbot/:id", bind(getChatbot));
+  router.del("/chatbot/:id", bind(deleteChatbot));
+  router.patch("/chatbot/:id/name", bind(renameChatbot));
+  router.patch("/chatbot/:id/chat-limit", bind(setChatLimit));
+  router.patch("/chatbot/:id/text-prompt", bind(setTextPrompt));
+  router.patch("/chatbot/:id/ai-model", bind(setDefaultModel));
+  router.patch("/chatbot/:id/available-models", bind(setAvailableModels));
+  router.patch("/chatbot/:id/appearance", bind(saveAppearance));
+  router.get("/ai-model-config-provider/ai-models",
+             [](Context& c) { return listModels(c, false); });
+  router.get("/ai-model-config-provider/ai-models/for-me",
+             [](Context& c) { return listModels(c, true); });
+}
+
+}  // namespace palvinor::sandbox

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "bots/bot_access.hpp"
+#include "http/router.hpp"
+
+namespace palvinor::sandbox {
+
+// "/chatbot" and its sub-resources: list, record, create, rename, chat limit, bulk
+// status, delete, text prompt, models, appearance, assignments; and the AI model list.
+void addChatbotRoutes(Router& router, BotServices services);
+
+}  // namespace palvinor::sandbox

@@ -1,0 +1,53 @@
+import { lazy } from 'react';
+import type { FrameView, FrameViewProps, SidebarSection } from '../core/frame/viewRegistry';
+import type { ViewId } from '../core/permissions/views';
+import * as icons from './viewIcons';
+
+type Loader = () => Promise<{ default: React.ComponentType<FrameViewProps> }>;
+
+const placeholder: Loader = () => import('./ViewPlaceholder');
+
+function view(
+  id: ViewId,
+  label: string,
+  load: Loader,
+  place: { section?: SidebarSection; icon?: () => React.JSX.Element } = {},
+): FrameView {
+  return {
+    id,
+    label,
+    sidebar: place.icon !== undefined,
+    section: place.section,
+    icon: place.icon,
+    Component: lazy(load),
+  };
+}
+
+/**
+ * Every view of the window, lazily loaded, in sidebar order (the views without
+ * an icon have no sidebar entry). A view still in the works points at the
+ * shared placeholder.
+ */
+export const viewRegistry: readonly FrameView[] = [
+  view('dashboard', 'Dashboard', placeholder, { section: null, icon: icons.DashboardIcon }),
+  view('chat', 'Conversation', placeholder, { section: null, icon: icons.ChatIcon }),
+  view('knowledge', 'Knowledge', placeholder, { section: 'KNOWLEDGE BASE', icon: icons.KnowledgeIcon }),
+  view('history', 'Chat logs', placeholder, { section: 'INTERACTIONS', icon: icons.HistoryIcon }),
+  view('handoff', 'Handoff', placeholder, { section: 'INTERACTIONS', icon: icons.HandoffIcon }),
+  view('leads', 'Leads', placeholder, { section: 'INTERACTIONS', icon: icons.LeadsIcon }),
+  view('builder', 'Tune bot', placeholder, { section: 'BOT', icon: icons.TuneIcon }),
+  view('appearance', 'Appearance', placeholder, { section: 'BOT', icon: icons.AppearanceIcon }),
+  view('deploy', 'Deploy', placeholder, { section: 'BOT', icon: icons.DeployIcon }),
+  view('roi', 'ROI & Metrics', placeholder, { section: 'BOT', icon: icons.RoiIcon }),
+  view('gaps', 'Knowledge gaps', placeholder, { section: 'BOT', icon: icons.GapsIcon }),
+  view('botsettings', 'Bot settings', placeholder, { section: 'BOT', icon: icons.BotSettingsIcon }),
+  view('phoneline', 'Phone line', placeholder, { section: 'VOICE', icon: icons.PhoneIcon }),
+  view('aibuilder', 'AI builder', placeholder, { section: 'ADVANCED', icon: icons.AiBuilderIcon }),
+  // In the collapsed sidebar only; the expanded one reaches them through the account menu.
+  view('team', 'Team', placeholder, { icon: icons.TeamIcon }),
+  view('billing', 'Plans & Billing', placeholder, { icon: icons.BillingIcon }),
+  view('managebots', 'Manage Bots', () => import('../bots/ManageBotsView')),
+  view('account', 'Account', placeholder),
+  view('support', 'Support', placeholder),
+  view('settings', 'Settings', placeholder),
+];

@@ -1,0 +1,78 @@
+import { Tooltip } from '@mantine/core';
+import type { KeyboardEvent } from 'react';
+import type { Chatbot } from '../core/chatbots/chatbot';
+import { botAvatarColor, botInitials, clampedPercent, formatThousands } from './format';
+
+interface BotCardProps {
+  bot: Chatbot;
+  position: number;
+  /** The bot's share of the pool; undefined when the allocation has no entry for it. */
+  messages: { used: number; limit: number } | undefined;
+  onOpen: (bot: Chatbot) => void;
+  onEditLimit: (bot: Chatbot) => void;
+}
+
+/** One bot of the list; opening it makes it the active bot. */
+export function BotCard({ bot, position, messages, onOpen, onEditLimit }: BotCardProps) {
+  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    // Keys pressed on the inner button are that button's.
+    if (event.target !== event.currentTarget) return;
+    if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      onOpen(bot);
+    }
+  };
+  return (
+    <div
+      className="pv-botcard"
+      role="button"
+      tabIndex={0}
+      aria-label={`Open ${bot.name}`}
+      onClick={() => {
+        onOpen(bot);
+      }}
+      onKeyDown={onKeyDown}
+    >
+      <div className="pv-botcard-head">
+        <span className="pv-botcard-avatar" style={{ background: botAvatarColor(position) }} aria-hidden="true">
+          {botInitials(bot.name)}
+        </span>
+        <div className="pv-botcard-title">
+          <div className="pv-botcard-name">{bot.name}</div>
+          <div className="pv-botcard-meta">
+            {bot.isPublic === false ? 'Private' : 'Public'}
+            {bot.aiModel?.name ? ` · ${bot.aiModel.name}` : ''}
+          </div>
+        </div>
+        <Tooltip label="Edit message limit">
+          <button
+            type="button"
+            className="pv-botcard-edit"
+            aria-label={`Edit message limit for ${bot.name}`}
+            onClick={(event) => {
+              event.stopPropagation();
+              onEditLimit(bot);
+            }}
+          >
+            ✎
+          </button>
+        </Tooltip>
+      </div>
+      {messages && (
+        <div className="pv-botcard-messages">
+          <div className="pv-botcard-messages-line">
+            <span>Messages</span>
+            <span>{`${formatThousands(messages.used)} / ${formatThousands(messages.limit)}`}</span>
+          </div>
+          <div className="pv-bar pv-bar-thin" aria-hidden="true">
+            <div
+              className="pv-bar-fill"
+              style={{ width: `${String(clampedPercent(messages.used, messages.limit))}%` }}
+            />
+          </div>
+        </div>
+      )}
+      {bot.description ? <p className="pv-botcard-description">{bot.description}</p> : null}
+    </div>
+  );
+}

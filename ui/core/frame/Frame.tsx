@@ -1,0 +1,65 @@
+import { useCallback, useState } from 'react';
+import { errorText } from '../desktop';
+import { PAINT_MARKS, usePaintMark } from '../perf/paintMark';
+import { usePermissions, useViewGuard } from '../permissions/usePermissions';
+import { FALLBACK_VIEW, type ViewId } from '../permissions/views';
+import { useSessionStore } from '../session/sessionStore';
+import { showToast } from '../toast/toastStore';
+import { Sidebar } from './Sidebar';
+import { ViewHost } from './ViewHost';
+import type { FrameView } from './viewRegistry';
+
+interface FrameProps {
+  /** Every view the frame can show; the app root supplies it so core never imports a view. */
+  registry: readonly FrameView[];
+  idleMinutes: number;
+  setIdleMinutes: (minutes: number) => void;
+}
+
+/** The signed-in window below the title bar: the sidebar and the one open view. */
+export function Frame({ registry, idleMinutes, setIdleMinutes }: FrameProps) {
+  const user = useSessionStore((state) => state.user);
+  const signOut = useSessionStore((state) => state.signOut);
+  const permissions = usePermissions();
+  const [view, setView] = useState<ViewId>(FALLBACK_VIEW);
+  usePaintMark(PAINT_MARKS.frame);
+  useViewGuard(view, setView, permissions);
+
+  const navigate = useCallback((next: ViewId) => {
+    setView(next);
+  }, []);
+  const logOut = () => {
+    signOut().catch((failure: unknown) => {
+      showToast({ title: 'Could not log out', message: errorText(failure), color: 'red' });
+    });
+  };
+
+  if (!user) return null;
+  const entry = registry.find((candidate) => candidate.id === view);
+  // The guard switches away from a view that is not allowed; until it has, show nothing of it.
+  const shown = entry && (permissions.loading || permissions.allowedViews.has(view)) ? entry : undefined;
+  return (
+    <div className="pv-frame">
+      <Sidebar
+        registry={registry}
+        allowed={permissions.allowedViews}
+        current={view}
+        user={user}
+        navigate={navigate}
+        onLogOut={logOut}
+      />
+      <section className="pv-view" aria-label={shown?.label ?? 'View'}>
+        {shown && (
+          <ViewHost label={shown.label}>
+            <shown.Component
+              navigate={navigate}
+              label={shown.label}
+              idleMinutes={idleMinutes}
+              setIdleMinutes={setIdleMinutes}
+            />
+          </ViewHost>
+        )}
+      </section>
+    </div>
+  );
+}
