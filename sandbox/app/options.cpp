@@ -31,6 +31,10 @@ std::string usageText() {
          "  --access-ttl SECONDS  access token lifetime (default 900)\n"
          "  --max-code-requests N sign-in code requests per address per 10 minutes\n"
          "                        (default 5; 0 lifts the limit)\n"
+         "  --reply-stall-ms N    chat replies: silence before the first byte (default 0)\n"
+         "  --reply-piece-ms N    chat replies: pause between pieces (default 35)\n"
+         "  --reply-fail-after N  chat replies: drop the connection after N pieces\n"
+         "  --reply-error TEXT    chat replies: send TEXT as an error event after one piece\n"
          "  --quiet               no request log\n"
          "  --help                this text\n";
 }
@@ -49,8 +53,16 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string_v
       (name == "--quiet" ? options.quiet : options.help) = true;
       continue;
     }
-    static constexpr std::string_view kValued[] = {
-        "--port", "--db", "--seed", "--fixed-code", "--access-ttl", "--max-code-requests"};
+    static constexpr std::string_view kValued[] = {"--port",
+                                                   "--db",
+                                                   "--seed",
+                                                   "--fixed-code",
+                                                   "--access-ttl",
+                                                   "--max-code-requests",
+                                                   "--reply-stall-ms",
+                                                   "--reply-piece-ms",
+                                                   "--reply-fail-after",
+                                                   "--reply-error"};
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
       return OptionsError{"unknown option " + std::string(name)};
     }
@@ -93,6 +105,18 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string_v
       auto count = integerIn(value, 0, 1'000'000);
       if (!count) return invalid("a count from 0");
       options.maxCodeRequests = *count;
+    } else if (name == "--reply-stall-ms" || name == "--reply-piece-ms") {
+      auto ms = integerIn(value, 0, 600'000);
+      if (!ms) return invalid("milliseconds from 0 to 600000");
+      (name == "--reply-stall-ms" ? options.replyPacing.stallMs : options.replyPacing.pieceMs) =
+          *ms;
+    } else if (name == "--reply-fail-after") {
+      auto count = integerIn(value, 0, 1'000'000);
+      if (!count) return invalid("a count from 0");
+      options.replyPacing.failAfterPieces = *count;
+    } else if (name == "--reply-error") {
+      if (value.empty()) return invalid("a message");
+      options.replyPacing.errorEvent = std::string(value);
     }
   }
   return options;

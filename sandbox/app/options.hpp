@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "conversations/reply_pacing.hpp"
 #include "seed/seed.hpp"
 
 namespace palvinor::sandbox {
@@ -17,6 +18,7 @@ struct Options {
   std::optional<std::string> fixedCode;
   int accessTtlSeconds = 900;
   int maxCodeRequests = 5;
+  ReplyPacing replyPacing;
   bool quiet = false;
   bool help = false;
 };

@@ -9,6 +9,11 @@
 #include "bots/assignments.hpp"
 #include "bots/chatbot_routes.hpp"
 #include "bots/chatbot_store.hpp"
+#include "chatdocs/chat_document_routes.hpp"
+#include "chatdocs/chat_document_store.hpp"
+#include "conversations/conversation_routes.hpp"
+#include "conversations/conversation_store.hpp"
+#include "conversations/demo_conversations.hpp"
 #include "crypto/random.hpp"
 #include "db/database.hpp"
 #include "handoff/handoff_routes.hpp"
@@ -23,6 +28,9 @@
 #include "recipients/mail_outbox.hpp"
 #include "recipients/recipient_routes.hpp"
 #include "recipients/recipient_store.hpp"
+#include "knowledge/demo_knowledge.hpp"
+#include "knowledge/knowledge_routes.hpp"
+#include "knowledge/knowledge_store.hpp"
 #include "users/user_store.hpp"
 
 namespace palvinor::sandbox {
@@ -51,6 +59,9 @@ struct Sandbox::Parts {
         outbox(db, recipients),
         leads(db),
         handoffs(db),
+        knowledge(db),
+        conversations(db),
+        chatDocuments(db),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
         router(server, [this](std::string_view token) { return authenticate(token); }) {}
@@ -73,6 +84,9 @@ struct Sandbox::Parts {
   MailOutbox outbox;
   LeadStore leads;
   HandoffStore handoffs;
+  KnowledgeStore knowledge;
+  ConversationStore conversations;
+  ChatDocumentStore chatDocuments;
   AccessTokens accessTokens;
   HttpServer server;
   Router router;
@@ -85,6 +99,8 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
     seedDemoData(SeedContext{p.users, p.chatbots, p.assignments, p.plans, p.config.clock()});
     seedLeads(p.leads, p.config.clock());
     seedHandoffs(p.handoffs, p.config.clock());
+    seedDemoKnowledge(p.knowledge, p.config.clock());
+    seedDemoConversations(p.conversations, p.knowledge, p.config.clock());
   }
   addAuthRoutes(p.router, AuthDependencies{
                               .users = p.users,
@@ -113,6 +129,17 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                               .clock = p.config.clock,
                           });
   addHandoffRoutes(p.router, HandoffDependencies{.handoffs = p.handoffs, .clock = p.config.clock});
+  addConversationRoutes(p.router, ConversationDependencies{.conversations = p.conversations,
+                                                           .knowledge = p.knowledge,
+                                                           .chatDocuments = p.chatDocuments,
+                                                           .clock = p.config.clock,
+                                                           .pacing = p.config.replyPacing});
+  addKnowledgeRoutes(p.router, KnowledgeDependencies{.knowledge = p.knowledge,
+                                                     .chatDocuments = p.chatDocuments,
+                                                     .clock = p.config.clock});
+  addChatDocumentRoutes(p.router, ChatDocumentDependencies{.documents = p.chatDocuments,
+                                                           .conversations = p.conversations,
+                                                           .clock = p.config.clock});
 }
 
 Sandbox::~Sandbox() { stop(); }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "conversations/reply_pacing.hpp"
 #include "core/clock.hpp"
 #include "seed/seed.hpp"
 
@@ -25,6 +26,8 @@ struct SandboxConfig {
   std::chrono::seconds accessTokenLifetime{900};
   std::chrono::seconds refreshTokenLifetime{std::chrono::hours(24 * 30)};
   int maxCodeRequestsPerWindow = 5;
+  // How chat replies stream (pauses and failure knobs).
+  ReplyPacing replyPacing;
   Clock clock = systemClock();
   // Where "sent" sign-in codes appear; the sandbox has no mail.
   LineSink codeOutput;

@@ -24,4 +24,8 @@ Reply file(std::string content, std::string contentType) {
   return Reply{200, nullptr, std::move(content), std::move(contentType)};
 }
 
+Reply streamed(std::string contentType, std::function<bool(httplib::DataSink&)> writer) {
+  return Reply{200, nullptr, {}, std::move(contentType), std::move(writer)};
+}
+
 }  // namespace palvinor::sandbox

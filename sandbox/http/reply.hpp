@@ -1,6 +1,9 @@
 #pragma once
 
+#include <httplib.h>
+
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -15,6 +18,9 @@ struct Reply {
   nlohmann::json json;
   std::string raw;
   std::string contentType = "application/json; charset=utf-8";
+  // Set for answers written while they are produced (chunked); returning false drops the
+  // connection without the closing chunk, as a failing server would.
+  std::function<bool(httplib::DataSink&)> stream;
 };
 
 Reply ok(nlohmann::json data, std::string message = "Success");
@@ -23,5 +29,6 @@ Reply paged(nlohmann::json docs, const PageQuery& query, std::int64_t totalDocs,
             std::string message = "Success");
 Reply bare(nlohmann::json value, int status = 200);
 Reply file(std::string content, std::string contentType);
+Reply streamed(std::string contentType, std::function<bool(httplib::DataSink&)> writer);
 
 }  // namespace palvinor::sandbox

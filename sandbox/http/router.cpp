@@ -37,6 +37,15 @@ std::string toRegex(const std::string& pattern, std::vector<std::string>& paramN
 
 void writeReply(httplib::Response& response, const Reply& reply) {
   response.status = reply.status;
+  if (reply.stream) {
+    response.set_chunked_content_provider(
+        reply.contentType, [writer = reply.stream](std::size_t, httplib::DataSink& sink) {
+          if (!writer(sink)) return false;
+          sink.done();
+          return true;
+        });
+    return;
+  }
   if (reply.contentType.starts_with("application/json")) {
     response.set_content(reply.json.dump(), reply.contentType.c_str());
   } else {

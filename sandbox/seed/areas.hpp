@@ -9,6 +9,10 @@ namespace palvinor::sandbox {
 // Keeps the stable ids of different record kinds apart (see stableId).
 namespace seed_area {
 inline constexpr std::uint8_t kUsers = 0x01;
+inline constexpr std::uint8_t kKnowledge = 0x10;
+inline constexpr std::uint8_t kConversations = 0x11;
+inline constexpr std::uint8_t kConversationMessages = 0x12;
+inline constexpr std::uint8_t kConversationFolders = 0x13;
 }  // namespace seed_area
 
 void seedUsers(const SeedContext& context);

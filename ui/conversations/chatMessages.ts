@@ -1,3 +1,4 @@
+import type { Citation as StoreCitation } from '../core/activeBot/citation';
 import type { ChatMessage, Citation, Conversation, Message } from './types';
 
 function metadataCitations(metadata: Message['metadata']): Citation[] | undefined {
@@ -80,4 +81,9 @@ export function syncWithStored(input: {
   const pinned = loaded.isPinned;
   if (loaded.id === lastSentConversationId && loaded.messages.length < shown.length) return { kind: 'keep', pinned };
   return { kind: 'take', messages: mergeLoadedMessages(loaded.messages, shown), pinned };
+}
+
+/** Citations as the shared store keeps them (the quoted passage always present). */
+export function asStoreCitations(citations: readonly Citation[]): StoreCitation[] {
+  return citations.map((c) => ({ ...c, text: c.text ?? '' }));
 }

@@ -1,0 +1,113 @@
+#include "chatdocs/chat_document_routes.hpp"
+
+#include <algorithm>
+
+#include "chatdocs/processing.hpp"
+#include "conversations/chatbot_lookup.hpp"
+#include "core/ids.hpp"
+#include "http/http_error.hpp"
+#include "http/router.hpp"
+
+namespace palvinor::sandbox {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::size_t kMaxKeptText = 200 * 1024;
+
+std::string chatbotOf(Context& c) {
+  c.requireUser();
+  auto id = c.param("id");
+  if (!chatbotExists(id)) fail(404, "Chatbot not found");
+  return id;
+}
+
+bool isTextType(const std::string& mimeType) { return mimeType.starts_with("text/"); }
+
+// A plain-text file whose bytes are not UTF-8 text cannot be read; binaries are read by
+// the (imaginary) extractor, so only text formats are checked.
+bool looksLikeText(const std::string& content) { return content.find('\0') == std::string::npos; }
+
+}  // namespace
+
+void addChatDocumentRoutes(Router& router, const ChatDocumentDependencies& deps) {
+  router.get("/chatbot/:id/chat-documents/tier-limits", [deps](Context& c) {
+    chatbotOf(c);
+    return ok({{"limits", deps.documents.limits(0)}});
+  });
+
+  router.get("/chatbot/:id/chat-documents/upload-limits/:conversationId", [deps](Context& c) {
+    const auto chatbotId = chatbotOf(c);
+    const auto conversationId = c.param("conversationId");
+    if (deps.conversations.chatbotOf(conversationId) != chatbotId) {
+      fail(404, "Conversation not found");
+    }
+    return ok({{"limits", deps.documents.limits(deps.documents.countIn(conversationId))}});
+  });
+
+  router.post("/chatbot/:id/chat-documents/upload", [deps](Context& c) {
+    const auto chatbotId = chatbotOf(c);
+    const auto& request = c.request();
+    if (!request.has_file("file")) fail(400, std::vector<std::string>{"file is required"});
+    if (!request.has_file("conversationId")) {
+      fail(400, std::vector<std::string>{"conversationId is required"});
+    }
+    const auto conversationId = request.get_file_value("conversationId").content;
+    if (deps.conversations.chatbotOf(conversationId) != chatbotId) {
+      fail(404, "Conversation not found");
+    }
+    const auto upload = request.get_file_value("file");
+    const auto& plan = chatDocumentPlan();
+    if (upload.filename.empty()) fail(400, std::vector<std::string>{"file must have a name"});
+    if (std::find(plan.allowedMimeTypes.begin(), plan.allowedMimeTypes.end(),
+                  upload.content_type) == plan.allowedMimeTypes.end()) {
+      fail(400, "This file type is not supported on your plan");
+    }
+    if (static_cast<std::int64_t>(upload.content.size()) > plan.maxFileSize) {
+      fail(413, "The file exceeds your plan's file size limit");
+    }
+    if (deps.documents.countIn(conversationId) >= plan.maxFiles) {
+      fail(403, "File limit reached for this conversation");
+    }
+    // Only the last path segment of the name is kept: it is shown and used in a URI.
+    auto fileName = upload.filename.substr(upload.filename.find_last_of("/\\") + 1);
+    if (fileName.empty()) fileName = "document";
+    const bool text = isTextType(upload.content_type);
+    ChatDocument document{
+        newId(),
+        chatbotId,
+        conversationId,
+        fileName,
+        upload.content_type,
+        static_cast<std::int64_t>(upload.content.size()),
+        text && looksLikeText(upload.content) ? upload.content.substr(0, kMaxKeptText) : "",
+        text && !looksLikeText(upload.content),
+        deps.clock(),
+    };
+    deps.documents.add(document);
+    return created({{"document",
+                     {{"id", document.id},
+                      {"fileName", document.fileName},
+                      {"mimeType", document.mimeType},
+                      {"size", document.size},
+                      {"conversationId", conversationId},
+                      {"processingStatus", "pending"}}}},
+                   "Document uploaded");
+  });
+
+  router.get("/chatbot/:id/chat-documents/:documentId/status", [deps](Context& c) {
+    const auto chatbotId = chatbotOf(c);
+    const auto document = deps.documents.find(chatbotId, c.param("documentId"));
+    if (!document) fail(404, "Document not found");
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deps.clock() - document->uploadedAt);
+    const auto state = processingAfter(elapsed, document->unreadable);
+    return ok({{"status",
+                {{"id", document->id},
+                 {"fileName", document->fileName},
+                 {"processingStatus", state.status},
+                 {"processingProgress", state.progress}}}});
+  });
+}
+
+}  // namespace palvinor::sandbox

@@ -1,0 +1,263 @@
+#include "conversations/conversation_routes.hpp"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "chatdocs/chat_document_store.hpp"
+#include "conversations/chatbot_lookup.hpp"
+#include "conversations/reply_composer.hpp"
+#include "core/ids.hpp"
+#include "core/iso_time.hpp"
+#include "crypto/random.hpp"
+#include "http/http_error.hpp"
+#include "http/router.hpp"
+#include "http/validation.hpp"
+
+namespace palvinor::sandbox {
+namespace {
+
+using nlohmann::json;
+
+std::string requireChatbotId(const std::optional<std::string>& id) {
+  if (!id || id->empty()) fail(400, "chatbotId is required");
+  if (!chatbotExists(*id)) fail(404, "Chatbot not found");
+  return *id;
+}
+
+// The conversation of a path segment; 404 for anything that is not one.
+std::string existingConversation(ConversationStore& store, const std::string& id) {
+  if (!isId(id) || !store.chatbotOf(id)) fail(404, "Conversation not found");
+  return id;
+}
+
+std::vector<std::string> idList(const json& body, const char* field) {
+  std::vector<std::string> ids;
+  if (!body.contains(field)) return ids;
+  const auto& value = body.at(field);
+  if (!value.is_array()) fail(400, std::string(field) + " must be an array");
+  for (const auto& id : value) {
+    if (!id.is_string()) fail(400, std::string("each value in ") + field + " must be a string");
+    ids.push_back(id.get<std::string>());
+  }
+  return ids;
+}
+
+std::string hostBase(const httplib::Request& request) {
+  const auto host = request.get_header_value("Host");
+  return "http://" + (host.empty() ? std::string("127.0.0.1:5000") : host);
+}
+
+// Sleeps in short steps so a client that went away is noticed soon.
+bool pause(httplib::DataSink& sink, int ms) {
+  using namespace std::chrono;
+  const auto until = steady_clock::now() + milliseconds(ms);
+  while (steady_clock::now() < until) {
+    if (!sink.is_writable()) return false;
+    std::this_thread::sleep_for(
+        std::min<steady_clock::duration>(milliseconds(20), until - steady_clock::now()));
+  }
+  return sink.is_writable();
+}
+
+bool writeLine(httplib::DataSink& sink, const json& event) {
+  const auto line = event.dump() + "\n";
+  return sink.write(line.data(), line.size());
+}
+
+struct PendingReply {
+  std::string conversationId;
+  ComposedReply reply;
+  std::size_t passageCount = 0;
+  ReplyPacing pacing;
+};
+
+// Streams one composed answer as newline-delimited JSON, storing the answer just before
+// the final event so a reload after that event finds it.
+bool streamReply(const PendingReply& pending, ConversationStore& store, const Clock& clock,
+                 httplib::DataSink& sink) {
+  const auto& pacing = pending.pacing;
+  if (pacing.stallMs > 0 && !pause(sink, pacing.stallMs)) return false;
+  if (!writeLine(sink, {{"trace",
+                         {{"step", "retrieval"},
+                          {"passages", pending.passageCount},
+                          {"citations", pending.reply.citations.size()}}}})) {
+    return false;
+  }
+  const auto pieces = streamPieces(pending.reply.text);
+  int sent = 0;
+  for (const auto& piece : pieces) {
+    if (pacing.failAfterPieces && sent >= *pacing.failAfterPieces) return false;
+    if (!writeLine(sink, {{"content", piece}})) return false;
+    ++sent;
+    if (pacing.errorEvent) {
+      return writeLine(sink, {{"error", "MODEL_ERROR"},
+                              {"errorDetails", {{"messageEndUser", *pacing.errorEvent}}}});
+    }
+    if (pacing.pieceMs > 0 && !pause(sink, pacing.pieceMs)) return false;
+  }
+  if (pacing.failAfterPieces && sent >= *pacing.failAfterPieces) return false;
+  const auto messageId = newId();
+  store.addMessage({messageId, pending.conversationId, pending.reply.text, false,
+                    pending.reply.citations, toIsoUtc(clock())});
+  return writeLine(sink, {{"content", ""},
+                          {"isComplete", true},
+                          {"citations", pending.reply.citations},
+                          {"messageId", messageId}});
+}
+
+void addConversationCrud(Router& router, const ConversationDependencies& deps) {
+  router.post("/conversations", [deps](Context& c) {
+    const User& user = c.requireUser();
+    BodyFields fields(c.body());
+    auto chatbotId = fields.requiredString("chatbotId");
+    fields.finish();
+    requireChatbotId(chatbotId);
+    NewConversation conversation{newId(), *chatbotId, user.id, toIsoUtc(deps.clock())};
+    deps.conversations.create(conversation);
+    auto record = deps.conversations.detail(conversation.id).value_or(json::object());
+    return created({{"conversation", record}}, "Conversation created");
+  });
+
+  router.get("/conversations", [deps](Context& c) {
+    c.requireUser();
+    const auto chatbotId = requireChatbotId(c.query("chatbotId"));
+    const auto page = c.paging(ConversationStore::sortColumns());
+    auto [docs, total] = deps.conversations.list(chatbotId, page);
+    return paged(std::move(docs), page, total);
+  });
+
+  router.get("/conversations/:id", [deps](Context& c) {
+    c.requireUser();
+    const auto id = existingConversation(deps.conversations, c.param("id"));
+    return ok(deps.conversations.detail(id).value_or(json::object()));
+  });
+
+  router.patch("/conversations/:id/pin", [deps](Context& c) {
+    c.requireUser();
+    const auto id = existingConversation(deps.conversations, c.param("id"));
+    const auto pinned = deps.conversations.togglePin(id, toIsoUtc(deps.clock()));
+    return ok({{"id", id}, {"isPinned", pinned.value_or(false)}},
+              pinned.value_or(false) ? "Conversation pinned" : "Conversation unpinned");
+  });
+
+  router.post("/conversations/:id/share", [deps](Context& c) {
+    c.requireUser();
+    const auto id = existingConversation(deps.conversations, c.param("id"));
+    const auto token =
+        deps.conversations.share(id, toHex(randomBytes(16)), toIsoUtc(deps.clock())).value_or("");
+    const auto url = hostBase(c.request()) + "/shared/conversations/" + token;
+    return ok({{"shareUrl", url}, {"url", url}, {"shareToken", token}}, "Share link created");
+  });
+
+  router.del("/conversations", [deps](Context& c) {
+    c.requireUser();
+    BodyFields fields(c.body());
+    auto chatbotId = fields.requiredString("chatbotId");
+    auto selectAll = fields.optionalBoolean("isSelectAll");
+    fields.finish();
+    requireChatbotId(chatbotId);
+    const auto ids = idList(c.body(), "conversationIds");
+    const auto excluded = idList(c.body(), "excludeIds");
+    const int removed = selectAll.value_or(false)
+                            ? deps.conversations.removeAllExcept(*chatbotId, excluded)
+                            : deps.conversations.remove(*chatbotId, ids);
+    return ok({{"deletedCount", removed}}, "Conversations deleted");
+  });
+
+  // The page a share link opens: the transcript, read-only.
+  router.get("/shared/conversations/:token", [deps](Context& c) {
+    (void)c;
+    return file(
+        "<!doctype html><meta charset=utf-8><title>Shared conversation</title>"
+        "<p>This conversation was shared from Palvinor. Sign in to the web app to read it.</p>",
+        "text/html; charset=utf-8");
+  });
+}
+
+void addFolderRoutes(Router& router, const ConversationDependencies& deps) {
+  router.get("/conversation-folders", [deps](Context& c) {
+    c.requireUser();
+    return ok(deps.conversations.folders(requireChatbotId(c.query("chatbotId"))));
+  });
+
+  router.post("/conversation-folders", [deps](Context& c) {
+    c.requireUser();
+    BodyFields fields(c.body());
+    auto chatbotId = fields.requiredString("chatbotId");
+    auto name = fields.requiredString("name");
+    fields.finish();
+    requireChatbotId(chatbotId);
+    auto trimmed = *name;
+    trimmed.erase(0, trimmed.find_first_not_of(" \t\r\n"));
+    trimmed.erase(trimmed.find_last_not_of(" \t\r\n") + 1);
+    if (trimmed.empty()) fail(400, std::vector<std::string>{"name should not be empty"});
+    if (trimmed.size() > 60)
+      fail(400, std::vector<std::string>{"name must be shorter than or equal to 60 characters"});
+    return created(
+        deps.conversations.createFolder(*chatbotId, newId(), trimmed, toIsoUtc(deps.clock())),
+        "Folder created");
+  });
+
+  router.post("/conversation-folders/move-conversation", [deps](Context& c) {
+    c.requireUser();
+    BodyFields fields(c.body());
+    auto conversationId = fields.requiredString("conversationId");
+    auto folderId = fields.optionalString("folderId");
+    fields.finish();
+    const auto id = existingConversation(deps.conversations, *conversationId);
+    if (folderId) {
+      const auto folderBot = deps.conversations.folderChatbot(*folderId);
+      if (!folderBot) fail(404, "Folder not found");
+      if (folderBot != deps.conversations.chatbotOf(id)) {
+        fail(400, "The folder belongs to another chatbot");
+      }
+    }
+    deps.conversations.moveToFolder(id, folderId);
+    return ok({{"conversationId", id}, {"folderId", folderId ? json(*folderId) : json(nullptr)}},
+              "Conversation moved");
+  });
+}
+
+void addReplyStream(Router& router, const ConversationDependencies& deps) {
+  router.post("/chatbot/:id/message-stream", [deps](Context& c) {
+    c.requireUser();
+    const auto chatbotId = c.param("id");
+    if (!chatbotExists(chatbotId)) fail(404, "Chatbot not found");
+    BodyFields fields(c.body());
+    auto message = fields.requiredString("message");
+    auto conversationId = fields.requiredString("conversationId");
+    fields.finish();
+    if (message->find_first_not_of(" \t\r\n") == std::string::npos) {
+      fail(400, std::vector<std::string>{"message should not be empty"});
+    }
+    if (deps.conversations.chatbotOf(*conversationId) != chatbotId) {
+      fail(404, "Conversation not found");
+    }
+    deps.conversations.addMessage(
+        {newId(), *conversationId, *message, true, json::array(), toIsoUtc(deps.clock())});
+
+    auto passages = deps.knowledge.passages(chatbotId);
+    for (auto& passage : deps.chatDocuments.readyPassages(*conversationId, deps.clock())) {
+      passages.push_back(std::move(passage));
+    }
+    auto pending = std::make_shared<PendingReply>(
+        PendingReply{*conversationId, composeReply(*message, passages), passages.size(),
+                     pacingFor(deps.pacing, c.request())});
+    return streamed(
+        "application/x-ndjson; charset=utf-8",
+        [pending, store = &deps.conversations, clock = deps.clock](httplib::DataSink& sink) {
+          return streamReply(*pending, *store, clock, sink);
+        });
+  });
+}
+
+}  // namespace
+
+void addConversationRoutes(Router& router, const ConversationDependencies& deps) {
+  addConversationCrud(router, deps);
+  addFolderRoutes(router, deps);
+  addReplyStream(router, deps);
+}
+
+}  // namespace palvinor::sandbox

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "chatdocs/chat_document_store.hpp"
+#include "core/clock.hpp"
+#include "knowledge/knowledge_store.hpp"
+
+namespace palvinor::sandbox {
+
+class Router;
+
+struct KnowledgeDependencies {
+  KnowledgeStore& knowledge;
+  ChatDocumentStore& chatDocuments;
+  Clock clock;
+};
+
+// The knowledge lists (/crawl/documents, /crawl/jobs, /qna, /text-training) and the
+// citation download links (/chatbot/citation/download).
+void addKnowledgeRoutes(Router& router, const KnowledgeDependencies& deps);
+
+}  // namespace palvinor::sandbox

@@ -1,0 +1,247 @@
+#include "knowledge/knowledge_store.hpp"
+
+namespace palvinor::sandbox {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS knowledge_items (
+  id TEXT PRIMARY KEY,
+  chatbot_id TEXT NOT NULL,
+  kind TEXT NOT NULL,          -- document | webpage | qna | text
+  title TEXT NOT NULL,         -- file name, page title, question or snippet title
+  source TEXT NOT NULL,        -- s3 URI, page URL, or empty
+  body TEXT NOT NULL,          -- Q&A answer or snippet text; empty for documents and pages
+  job_id TEXT,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS knowledge_items_bot ON knowledge_items (chatbot_id, kind);
+CREATE TABLE IF NOT EXISTS knowledge_pages (
+  item_id TEXT NOT NULL,
+  page INTEGER NOT NULL,       -- 1 and up for documents; 0 for a web page's text
+  text TEXT NOT NULL,
+  PRIMARY KEY (item_id, page)
+);
+CREATE TABLE IF NOT EXISTS crawl_jobs (
+  id TEXT PRIMARY KEY,
+  chatbot_id TEXT NOT NULL,
+  url TEXT NOT NULL,
+  pages INTEGER NOT NULL,
+  created_at TEXT NOT NULL
+);
+)sql";
+
+std::string pageId(const std::string& jobId, std::size_t n) {
+  // Pages of a crawl share the job's id with a suffix; ids stay unique and stable.
+  return jobId + "-" + std::to_string(n);
+}
+
+}  // namespace
+
+KnowledgeStore::KnowledgeStore(Database& db) : db_(db) { db_.runScript(kSchema); }
+
+const SortColumns& KnowledgeStore::sortColumns() {
+  static const SortColumns columns = {{"createdAt", "created_at"}};
+  return columns;
+}
+
+void KnowledgeStore::addDocument(const std::string& chatbotId, const UploadedDocument& document,
+                                 const std::string& createdAt) {
+  db_.transaction([&] {
+    db_.execute(
+        "INSERT OR IGNORE INTO knowledge_items (id, chatbot_id, kind, title, source, body, "
+        "created_at) VALUES (?, ?, 'document', ?, ?, '', ?)",
+        {document.id, chatbotId, document.fileName, document.s3Uri, createdAt});
+    for (std::size_t i = 0; i < document.pages.size(); ++i) {
+      db_.execute("INSERT OR IGNORE INTO knowledge_pages (item_id, page, text) VALUES (?, ?, ?)",
+                  {document.id, static_cast<std::int64_t>(i + 1), document.pages[i]});
+    }
+  });
+}
+
+void KnowledgeStore::addCrawl(const std::string& chatbotId, const std::string& jobId,
+                              const std::string& rootUrl, const std::vector<WebPage>& pages,
+                              const std::string& createdAt) {
+  db_.transaction([&] {
+    db_.execute(
+        "INSERT OR IGNORE INTO crawl_jobs (id, chatbot_id, url, pages, created_at) VALUES (?, ?, "
+        "?, ?, ?)",
+        {jobId, chatbotId, rootUrl, static_cast<std::int64_t>(pages.size()), createdAt});
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      const auto id = pageId(jobId, i + 1);
+      db_.execute(
+          "INSERT OR IGNORE INTO knowledge_items (id, chatbot_id, kind, title, source, body, "
+          "job_id, created_at) VALUES (?, ?, 'webpage', ?, ?, '', ?, ?)",
+          {id, chatbotId, pages[i].title, pages[i].url, jobId, createdAt});
+      db_.execute("INSERT OR IGNORE INTO knowledge_pages (item_id, page, text) VALUES (?, 0, ?)",
+                  {id, pages[i].text});
+    }
+  });
+}
+
+void KnowledgeStore::addQna(const std::string& chatbotId, const std::string& id,
+                            const std::string& question, const std::string& answer,
+                            const std::string& createdAt) {
+  db_.execute(
+      "INSERT OR IGNORE INTO knowledge_items (id, chatbot_id, kind, title, source, body, "
+      "created_at) VALUES (?, ?, 'qna', ?, '', ?, ?)",
+      {id, chatbotId, question, answer, createdAt});
+}
+
+void KnowledgeStore::addText(const std::string& chatbotId, const std::string& id,
+                             const std::string& title, const std::string& content,
+                             const std::string& createdAt) {
+  db_.execute(
+      "INSERT OR IGNORE INTO knowledge_items (id, chatbot_id, kind, title, source, body, "
+      "created_at) VALUES (?, ?, 'text', ?, '', ?, ?)",
+      {id, chatbotId, title, content, createdAt});
+}
+
+bool KnowledgeStore::hasAny(const std::string& chatbotId) {
+  return db_.queryInteger("SELECT COUNT(*) FROM knowledge_items WHERE chatbot_id = ?", {chatbotId})
+             .value_or(0) > 0;
+}
+
+std::vector<Passage> KnowledgeStore::passages(const std::string& chatbotId) {
+  std::vector<Passage> out;
+  db_.query(
+      "SELECT i.kind, i.title, i.source, i.body, p.page, p.text FROM knowledge_items i "
+      "LEFT JOIN knowledge_pages p ON p.item_id = i.id WHERE i.chatbot_id = ? "
+      "ORDER BY i.created_at, i.id, p.page",
+      {chatbotId}, [&](const Row& row) {
+        const auto kind = row.text(0);
+        const auto title = row.text(1);
+        if (kind == "document") {
+          const auto page = row.integer(4);
+          const auto text = row.text(5);
+          out.push_back({text,
+                         {{"source", row.text(2)},
+                          {"pageTitle", title},
+                          {"text", text},
+                          {"pageStart", page},
+                          {"pageEnd", page}}});
+        } else if (kind == "webpage") {
+          const auto text = row.text(5);
+          out.push_back({title + ". " + text,
+                         {{"source", row.text(2)}, {"pageTitle", title}, {"text", text}}});
+        } else if (kind == "qna") {
+          const auto answer = row.text(3);
+          out.push_back({title + " " + answer, {{"source", "Q&A: " + title}, {"text", answer}}});
+        } else {
+          const auto body = row.text(3);
+          out.push_back({title + ". " + body, {{"source", title}, {"text", body}}});
+        }
+      });
+  return out;
+}
+
+std::optional<std::pair<std::string, std::string>> KnowledgeStore::documentText(
+    const std::string& chatbotId, const std::string& s3Uri) {
+  std::optional<std::pair<std::string, std::string>> found;
+  db_.query(
+      "SELECT i.title, p.page, p.text FROM knowledge_items i JOIN knowledge_pages p ON "
+      "p.item_id = i.id WHERE i.chatbot_id = ? AND i.kind = 'document' AND i.source = ? "
+      "ORDER BY p.page",
+      {chatbotId, s3Uri}, [&](const Row& row) {
+        if (!found) found.emplace(row.text(0), "");
+        found->second +=
+            "— Page " + std::to_string(row.integer(1)) + " —\n\n" + row.text(2) + "\n\n";
+      });
+  return found;
+}
+
+std::pair<nlohmann::json, std::int64_t> KnowledgeStore::listItems(const std::string& chatbotId,
+                                                                  const std::string& kinds,
+                                                                  const PageQuery& page) {
+  json docs = json::array();
+  const std::string filter = kinds == "documents" ? "kind IN ('document', 'webpage')" : "kind = ?";
+  const std::string kind = kinds == "qna" ? "qna" : "text";
+  const auto order = orderByClause(page, sortColumns());
+  const auto total =
+      kinds == "documents"
+          ? db_.queryInteger(
+                "SELECT COUNT(*) FROM knowledge_items WHERE chatbot_id = ? AND " + filter,
+                {chatbotId})
+          : db_.queryInteger(
+                "SELECT COUNT(*) FROM knowledge_items WHERE chatbot_id = ? AND " + filter,
+                {chatbotId, kind});
+  const std::string sql =
+      "SELECT i.id, i.kind, i.title, i.source, i.body, i.job_id, i.created_at, "
+      "(SELECT COUNT(*) FROM knowledge_pages p WHERE p.item_id = i.id), "
+      "(SELECT COALESCE(SUM(LENGTH(p.text)), 0) FROM knowledge_pages p WHERE p.item_id = i.id) "
+      "FROM knowledge_items i WHERE chatbot_id = ? AND " +
+      filter + " " + order + " LIMIT ? OFFSET ?";
+  auto onRow = [&](const Row& row) {
+    const auto itemKind = row.text(1);
+    json doc = {{"id", row.text(0)},
+                {"chatbotId", chatbotId},
+                {"createdAt", row.text(6)},
+                {"updatedAt", row.text(6)}};
+    if (itemKind == "document") {
+      doc.update({{"fileName", row.text(2)},
+                  {"title", row.text(2)},
+                  {"s3Uri", row.text(3)},
+                  {"type", "FILE"},
+                  {"status", "COMPLETED"},
+                  {"pageCount", row.integer(7)},
+                  {"characterCount", row.integer(8)}});
+    } else if (itemKind == "webpage") {
+      doc.update({{"title", row.text(2)},
+                  {"url", row.text(3)},
+                  {"type", "URL"},
+                  {"status", "COMPLETED"},
+                  {"crawlJobId", row.optionalText(5).value_or("")},
+                  {"characterCount", row.integer(8)}});
+    } else if (itemKind == "qna") {
+      doc.update({{"question", row.text(2)}, {"answer", row.text(4)}});
+    } else {
+      doc.update({{"title", row.text(2)},
+                  {"content", row.text(4)},
+                  {"characterCount", static_cast<std::int64_t>(row.text(4).size())}});
+    }
+    docs.push_back(std::move(doc));
+  };
+  if (kinds == "documents") {
+    db_.query(sql, {chatbotId, page.limit, page.offset()}, onRow);
+  } else {
+    db_.query(sql, {chatbotId, kind, page.limit, page.offset()}, onRow);
+  }
+  return {std::move(docs), total.value_or(0)};
+}
+
+std::pair<nlohmann::json, std::int64_t> KnowledgeStore::listDocuments(const std::string& chatbotId,
+                                                                      const PageQuery& page) {
+  return listItems(chatbotId, "documents", page);
+}
+
+std::pair<nlohmann::json, std::int64_t> KnowledgeStore::listQna(const std::string& chatbotId,
+                                                                const PageQuery& page) {
+  return listItems(chatbotId, "qna", page);
+}
+
+std::pair<nlohmann::json, std::int64_t> KnowledgeStore::listTexts(const std::string& chatbotId,
+                                                                  const PageQuery& page) {
+  return listItems(chatbotId, "text", page);
+}
+
+std::pair<nlohmann::json, std::int64_t> KnowledgeStore::listCrawlJobs(const std::string& chatbotId,
+                                                                      const PageQuery& page) {
+  json docs = json::array();
+  const auto total =
+      db_.queryInteger("SELECT COUNT(*) FROM crawl_jobs WHERE chatbot_id = ?", {chatbotId});
+  db_.query("SELECT id, url, pages, created_at FROM crawl_jobs WHERE chatbot_id = ? " +
+                orderByClause(page, sortColumns()) + " LIMIT ? OFFSET ?",
+            {chatbotId, page.limit, page.offset()}, [&](const Row& row) {
+              docs.push_back({{"id", row.text(0)},
+                              {"chatbotId", chatbotId},
+                              {"url", row.text(1)},
+                              {"status", "COMPLETED"},
+                              {"pagesCrawled", row.integer(2)},
+                              {"createdAt", row.text(3)},
+                              {"updatedAt", row.text(3)}});
+            });
+  return {std::move(docs), total.value_or(0)};
+}
+
+}  // namespace palvinor::sandbox

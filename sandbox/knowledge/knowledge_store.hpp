@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/database.hpp"
+#include "http/paging.hpp"
+
+namespace palvinor::sandbox {
+
+// One searchable piece of a bot's knowledge, with what a citation of it says.
+struct Passage {
+  std::string text;
+  nlohmann::json citation;  // source, pageTitle, text, pageStart, pageEnd
+};
+
+struct UploadedDocument {
+  std::string id;
+  std::string fileName;
+  std::string s3Uri;
+  std::vector<std::string> pages;  // page 1 first
+};
+
+struct WebPage {
+  std::string url;
+  std::string title;
+  std::string text;
+};
+
+// A bot's training sources: uploaded documents (text per page), crawled web pages
+// (with their crawl job), Q&A pairs and text snippets.
+class KnowledgeStore {
+ public:
+  explicit KnowledgeStore(Database& db);
+
+  void addDocument(const std::string& chatbotId, const UploadedDocument& document,
+                   const std::string& createdAt);
+  // A crawl job with the pages it found.
+  void addCrawl(const std::string& chatbotId, const std::string& jobId, const std::string& rootUrl,
+                const std::vector<WebPage>& pages, const std::string& createdAt);
+  void addQna(const std::string& chatbotId, const std::string& id, const std::string& question,
+              const std::string& answer, const std::string& createdAt);
+  void addText(const std::string& chatbotId, const std::string& id, const std::string& title,
+               const std::string& content, const std::string& createdAt);
+  bool hasAny(const std::string& chatbotId);
+
+  std::vector<Passage> passages(const std::string& chatbotId);
+  // The uploaded document behind an s3 URI of this bot: its file name and full text.
+  std::optional<std::pair<std::string, std::string>> documentText(const std::string& chatbotId,
+                                                                  const std::string& s3Uri);
+
+  // The four knowledge lists: (docs, total).
+  std::pair<nlohmann::json, std::int64_t> listDocuments(const std::string& chatbotId,
+                                                        const PageQuery& page);
+  std::pair<nlohmann::json, std::int64_t> listCrawlJobs(const std::string& chatbotId,
+                                                        const PageQuery& page);
+  std::pair<nlohmann::json, std::int64_t> listQna(const std::string& chatbotId,
+                                                  const PageQuery& page);
+  std::pair<nlohmann::json, std::int64_t> listTexts(const std::string& chatbotId,
+                                                    const PageQuery& page);
+
+  static const SortColumns& sortColumns();
+
+ private:
+  std::pair<nlohmann::json, std::int64_t> listItems(const std::string& chatbotId,
+                                                    const std::string& kinds,
+                                                    const PageQuery& page);
+  Database& db_;
+};
+
+}  // namespace palvinor::sandbox

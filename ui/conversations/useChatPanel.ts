@@ -1,0 +1,376 @@
+import { useQuery, useQueryClient } from '@tanstack/react-query';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useActiveBotStore } from '../core/activeBot/activeBotStore';
+import { api } from '../core/api/ApiClient';
+import { errorText } from '../core/desktop';
+import type { Chatbot } from '../core/chatbots/chatbot';
+import { chatbotListKey } from '../core/chatbots/api';
+import { openExternalUrl } from '../core/links/openExternalUrl';
+import {
+  aiModelsForMe,
+  aiModelsForMeKey,
+  conversationKey,
+  conversationsKey,
+  createConversation,
+  createShareLink,
+  deleteConversation,
+  fetchSourceCounts,
+  getConversation,
+  setDefaultModel,
+  sourceCountsKey,
+  togglePin,
+} from './api';
+import { asStoreCitations, lastAnswerCitations, syncWithStored } from './chatMessages';
+import { notifyReply } from './replyNotification';
+import type { ChatMessage, Citation } from './types';
+import { useChatAttachments } from './useChatAttachments';
+import { useReplyStream } from './useReplyStream';
+
+const NOTICE_MS = 3500;
+const STICKY_DISTANCE_PX = 80;
+const MODELS_FRESH_MS = 300_000;
+const SOURCE_COUNTS_FRESH_MS = 60_000;
+
+export const DEGRADED_TEXT = 'Your network may be buffering the response — the full answer will appear when ready.';
+
+function failureText(error: unknown, fallback: string): string {
+  const text = error instanceof Error ? error.message : errorText(error);
+  return text === '' || text === 'unknown error' ? fallback : text;
+}
+
+/** Models offered to this user for this bot. */
+export function offeredModels<M extends { id: string; isActive?: boolean }>(
+  models: readonly M[],
+  availableIds: readonly string[] | undefined,
+): M[] {
+  const active = models.filter((m) => m.isActive !== false);
+  if (!availableIds || availableIds.length === 0) return active;
+  const allowed = active.filter((m) => availableIds.includes(m.id));
+  return allowed.length > 0 ? allowed : active;
+}
+
+export function useChatPanel(agent: Chatbot) {
+  const queryClient = useQueryClient();
+  const conversationId = useActiveBotStore((s) => s.conversationId);
+  const setConversation = useActiveBotStore((s) => s.setConversation);
+  const setLastCitations = useActiveBotStore((s) => s.setLastCitations);
+  const { streamMessage, isStreaming, cancel } = useReplyStream();
+
+  const [messages, setMessages] = useState<ChatMessage[]>([]);
+  const [streamingText, setStreamingText] = useState('');
+  const [composer, setComposer] = useState('');
+  const [degraded, setDegraded] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [notice, setNoticeText] = useState<string | null>(null);
+  const [pinned, setPinned] = useState(false);
+  const [switchingModel, setSwitchingModel] = useState(false);
+  const lastSent = useRef<string | null>(null);
+  const sending = useRef(false);
+  const stickToBottom = useRef(true);
+  const noticeTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const messagesRef = useRef<ChatMessage[]>([]);
+  // Declared before the synchronisation effect, so that effect sees the messages of this render.
+  useEffect(() => {
+    messagesRef.current = messages;
+  }, [messages]);
+
+  const showNotice = useCallback((text: string) => {
+    clearTimeout(noticeTimer.current);
+    setNoticeText(text);
+    noticeTimer.current = setTimeout(() => {
+      setNoticeText(null);
+    }, NOTICE_MS);
+  }, []);
+  useEffect(() => () => clearTimeout(noticeTimer.current), []);
+
+  const appendUploadedLine = useCallback((fileName: string) => {
+    setMessages((current) => [
+      ...current,
+      { role: 'user', content: `📎 Uploaded: ${fileName}`, createdAt: new Date().toISOString() },
+    ]);
+  }, []);
+  const attachments = useChatAttachments({
+    chatbotId: agent.id,
+    conversationId,
+    setError,
+    onUploaded: appendUploadedLine,
+  });
+
+  const stored = useQuery({
+    queryKey: conversationKey(conversationId ?? ''),
+    queryFn: () => getConversation(api, conversationId ?? ''),
+    enabled: conversationId !== null,
+    refetchOnReconnect: false,
+  });
+
+  const counts = useQuery({
+    queryKey: sourceCountsKey(agent.id),
+    queryFn: () => fetchSourceCounts(api, agent.id),
+    staleTime: SOURCE_COUNTS_FRESH_MS,
+  });
+
+  const models = useQuery({
+    queryKey: aiModelsForMeKey,
+    queryFn: () => aiModelsForMe(api),
+    staleTime: MODELS_FRESH_MS,
+  });
+
+  useEffect(() => {
+    const decision = syncWithStored({
+      conversationId,
+      loaded: stored.data,
+      streaming: isStreaming,
+      lastSentConversationId: lastSent.current,
+      shown: messagesRef.current,
+    });
+    switch (decision.kind) {
+      case 'reset':
+        setMessages([]);
+        setLastCitations([]);
+        setPinned(false);
+        lastSent.current = null;
+        break;
+      case 'keep':
+        setPinned(decision.pinned);
+        break;
+      case 'take':
+        setMessages(decision.messages);
+        if (decision.messages.length > 0) setLastCitations(asStoreCitations(lastAnswerCitations(decision.messages)));
+        setPinned(decision.pinned);
+        break;
+      case 'wait':
+        break;
+    }
+  }, [conversationId, stored.data, isStreaming, setLastCitations]);
+
+  const invalidateList = useCallback(() => {
+    void queryClient.invalidateQueries({ queryKey: conversationsKey(agent.id) });
+  }, [queryClient, agent.id]);
+
+  const send = useCallback(
+    async (raw: string) => {
+      const text = raw.trim();
+      if (text === '' && attachments.pending.length === 0) return;
+      if (isStreaming || attachments.isUploading || sending.current) return;
+      sending.current = true;
+      try {
+        setComposer('');
+        setError(null);
+        setDegraded(false);
+        stickToBottom.current = true;
+
+        let target = conversationId;
+        if (target === null) {
+          try {
+            target = await createConversation(api, agent.id);
+          } catch (e) {
+            setError(failureText(e, 'Could not start a conversation'));
+            return;
+          }
+          lastSent.current = target;
+          setConversation(target);
+        }
+        if (attachments.pending.length > 0) {
+          await attachments.uploadPending(target);
+          if (text === '') return;
+        }
+        lastSent.current = target;
+        setMessages((current) => [...current, { role: 'user', content: text, createdAt: new Date().toISOString() }]);
+        setStreamingText('');
+
+        let answer = '';
+        let finalised = false;
+        await streamMessage(
+          agent.id,
+          { message: text, conversationId: target },
+          {
+            onChunk: (piece) => {
+              answer += piece;
+              setStreamingText(answer);
+              setDegraded(false);
+            },
+            onTrace: () => undefined,
+            onDegraded: () => {
+              setDegraded(true);
+            },
+            onFinal: ({ citations }) => {
+              finalised = true;
+              setLastCitations(asStoreCitations(citations));
+              const finalText = answer;
+              setMessages((current) => [
+                ...current,
+                { role: 'assistant', content: finalText, citations, createdAt: new Date().toISOString() },
+              ]);
+              setStreamingText('');
+            },
+            onComplete: () => {
+              setDegraded(false);
+              if (!finalised && answer !== '') {
+                const partial = answer;
+                setMessages((current) => [
+                  ...current,
+                  { role: 'assistant', content: partial, createdAt: new Date().toISOString() },
+                ]);
+              }
+              setStreamingText('');
+              if (answer !== '') void notifyReply(agent.name, answer);
+              invalidateList();
+            },
+            onError: (message) => {
+              setDegraded(false);
+              setStreamingText('');
+              setError(message);
+            },
+          },
+        );
+      } finally {
+        sending.current = false;
+      }
+    },
+    [
+      attachments,
+      isStreaming,
+      conversationId,
+      agent.id,
+      agent.name,
+      setConversation,
+      streamMessage,
+      setLastCitations,
+      invalidateList,
+    ],
+  );
+
+  const startNewChat = useCallback(() => {
+    cancel();
+    setConversation(null);
+    setMessages([]);
+    setStreamingText('');
+    setError(null);
+    setLastCitations([]);
+    attachments.dropPending();
+  }, [cancel, setConversation, setLastCitations, attachments]);
+
+  const togglePinned = useCallback(async () => {
+    if (conversationId === null) {
+      showNotice('Send a message first — pinning applies to saved conversations.');
+      return;
+    }
+    const next = !pinned;
+    setPinned(next);
+    try {
+      await togglePin(api, conversationId);
+      invalidateList();
+      void queryClient.invalidateQueries({ queryKey: conversationKey(conversationId) });
+      showNotice(next ? 'Conversation pinned 📌' : 'Conversation unpinned');
+    } catch {
+      setPinned(!next);
+      showNotice('Could not update the pin — try again.');
+    }
+  }, [conversationId, pinned, showNotice, invalidateList, queryClient]);
+
+  const share = useCallback(async () => {
+    if (conversationId === null) {
+      showNotice('Send a message first — sharing applies to saved conversations.');
+      return;
+    }
+    try {
+      const link = await createShareLink(api, conversationId);
+      if (link === null) throw new Error('no link');
+      try {
+        await navigator.clipboard.writeText(link);
+        showNotice('Share link copied to clipboard ✓');
+      } catch {
+        openExternalUrl(link);
+        showNotice('Share link opened in your browser.');
+      }
+      invalidateList();
+    } catch {
+      showNotice('Could not create the share link — try again.');
+    }
+  }, [conversationId, showNotice, invalidateList]);
+
+  const teamChat = useCallback(async () => {
+    if (conversationId === null) {
+      showNotice('Send a message first — team chat applies to saved conversations.');
+      return;
+    }
+    try {
+      const link = await createShareLink(api, conversationId);
+      if (link === null) throw new Error('no link');
+      showNotice(
+        openExternalUrl(link)
+          ? 'Team chat opened in your browser — share the link with teammates.'
+          : 'Could not open the browser.',
+      );
+      invalidateList();
+    } catch {
+      showNotice('Could not start team chat — try again.');
+    }
+  }, [conversationId, showNotice, invalidateList]);
+
+  const clearConversation = useCallback(async () => {
+    if (conversationId !== null) {
+      try {
+        await deleteConversation(api, agent.id, conversationId);
+      } catch {
+        // The chat is cleared on screen either way; a stale server copy does no harm.
+      }
+    }
+    startNewChat();
+    invalidateList();
+  }, [conversationId, agent.id, startNewChat, invalidateList]);
+
+  const offered = useMemo(
+    () => offeredModels(models.data ?? [], agent.availableModelIds),
+    [models.data, agent.availableModelIds],
+  );
+  const currentModelId = agent.aiModel?.id ?? agent.aiModelId;
+  const currentModelName = agent.aiModel?.name ?? offered.find((m) => m.id === currentModelId)?.name ?? 'Default model';
+
+  const switchModel = useCallback(
+    async (modelId: string) => {
+      if (modelId === currentModelId) return;
+      setSwitchingModel(true);
+      try {
+        await setDefaultModel(api, agent.id, modelId);
+        await queryClient.invalidateQueries({ queryKey: chatbotListKey });
+      } catch (e) {
+        setError(failureText(e, 'Could not switch the model'));
+      } finally {
+        setSwitchingModel(false);
+      }
+    },
+    [agent.id, currentModelId, queryClient],
+  );
+
+  return {
+    conversationId,
+    messages,
+    streamingText,
+    isStreaming,
+    composer,
+    setComposer,
+    degraded,
+    error,
+    notice,
+    pinned,
+    /** Whether new content should scroll the view to the end. */
+    isStuckToBottom: () => stickToBottom.current,
+    /** The user scrolled: stick while within 80 px of the end. */
+    onScrolled: (distanceFromEnd: number) => {
+      stickToBottom.current = distanceFromEnd < STICKY_DISTANCE_PX;
+    },
+    sourceTotal: counts.data?.total ?? 0,
+    attachments,
+    models: { offered, currentModelId, currentModelName, switching: switchingModel, switchModel },
+    send,
+    startNewChat,
+    togglePinned,
+    share,
+    teamChat,
+    clearConversation,
+  };
+}
+
+export type ChatPanelState = ReturnType<typeof useChatPanel>;
+export type { Citation };

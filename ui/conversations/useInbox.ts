@@ -1,0 +1,109 @@
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useEffect, useMemo, useState } from 'react';
+import { api } from '../core/api/ApiClient';
+import {
+  conversationsKey,
+  createFolder,
+  foldersKey,
+  listConversations,
+  listFolders,
+  moveConversation,
+  togglePin,
+} from './api';
+import { filterInbox, type InboxFilter } from './inboxRules';
+import type { Conversation } from './types';
+
+const SEARCH_DELAY_MS = 350;
+
+export function useConversationList(chatbotId: string | undefined) {
+  return useQuery({
+    queryKey: conversationsKey(chatbotId ?? ''),
+    queryFn: () => listConversations(api, chatbotId ?? ''),
+    enabled: chatbotId !== undefined,
+  });
+}
+
+/** Text that settles 350 ms after the last keystroke. */
+export function useSettledText(text: string): string {
+  const [settled, setSettled] = useState(text);
+  useEffect(() => {
+    const timer = setTimeout(() => {
+      setSettled(text);
+    }, SEARCH_DELAY_MS);
+    return () => {
+      clearTimeout(timer);
+    };
+  }, [text]);
+  return settled;
+}
+
+export function useInbox(chatbotId: string | undefined) {
+  const queryClient = useQueryClient();
+  const conversations = useConversationList(chatbotId);
+  const folders = useQuery({
+    queryKey: foldersKey(chatbotId ?? ''),
+    queryFn: () => listFolders(api, chatbotId ?? ''),
+    enabled: chatbotId !== undefined,
+  });
+  const [filter, setFilter] = useState<InboxFilter>('all');
+  const [folderId, setFolderId] = useState<string | null>(null);
+  const [search, setSearch] = useState('');
+  const settledSearch = useSettledText(search);
+
+  const rows = useMemo(
+    () => filterInbox(conversations.data ?? [], filter, folderId, settledSearch),
+    [conversations.data, filter, folderId, settledSearch],
+  );
+
+  const listKey = conversationsKey(chatbotId ?? '');
+  const pin = useMutation({
+    mutationFn: (id: string) => togglePin(api, id),
+    onMutate: async (id: string) => {
+      await queryClient.cancelQueries({ queryKey: listKey });
+      const previous = queryClient.getQueryData<Conversation[]>(listKey);
+      queryClient.setQueryData<Conversation[]>(listKey, (list) =>
+        list?.map((c) => (c.id === id ? { ...c, isPinned: !c.isPinned } : c)),
+      );
+      return { previous };
+    },
+    onError: (_error, _id, context) => {
+      if (context?.previous) queryClient.setQueryData(listKey, context.previous);
+    },
+    onSettled: () => {
+      void queryClient.invalidateQueries({ queryKey: listKey });
+    },
+  });
+
+  const addFolder = async (name: string) => {
+    if (chatbotId === undefined || name.trim() === '') return;
+    await createFolder(api, chatbotId, name.trim());
+    await queryClient.invalidateQueries({ queryKey: foldersKey(chatbotId) });
+  };
+
+  const move = async (conversationId: string, target: string | null) => {
+    if (chatbotId === undefined) return;
+    await moveConversation(api, conversationId, target);
+    await Promise.all([
+      queryClient.invalidateQueries({ queryKey: conversationsKey(chatbotId) }),
+      queryClient.invalidateQueries({ queryKey: foldersKey(chatbotId) }),
+    ]);
+  };
+
+  return {
+    conversations,
+    folders: folders.data ?? [],
+    rows,
+    filter,
+    setFilter,
+    folderId,
+    setFolderId,
+    search,
+    setSearch,
+    searching: settledSearch.trim() !== '',
+    togglePin: (id: string) => {
+      pin.mutate(id);
+    },
+    addFolder,
+    move,
+  };
+}
