@@ -19,6 +19,10 @@
 #include "handoff/handoff_routes.hpp"
 #include "handoff/handoff_seed.hpp"
 #include "handoff/handoff_store.hpp"
+#include "history/conversation_index.hpp"
+#include "history/history_routes.hpp"
+#include "history/history_seed.hpp"
+#include "history/translation_store.hpp"
 #include "http/contract.hpp"
 #include "http/http_server.hpp"
 #include "http/router.hpp"
@@ -35,6 +39,9 @@
 
 namespace palvinor::sandbox {
 namespace {
+
+// How long a machine translation takes to come back.
+constexpr std::chrono::seconds kTranslationDelay{4};
 
 SignInCodePolicy codePolicy(const SandboxConfig& config) {
   SignInCodePolicy policy;
@@ -62,6 +69,8 @@ struct Sandbox::Parts {
         knowledge(db),
         conversations(db),
         chatDocuments(db),
+        conversationIndex(db),
+        translations(db, kTranslationDelay),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
         router(server, [this](std::string_view token) { return authenticate(token); }) {}
@@ -87,6 +96,8 @@ struct Sandbox::Parts {
   KnowledgeStore knowledge;
   ConversationStore conversations;
   ChatDocumentStore chatDocuments;
+  ConversationIndex conversationIndex;
+  TranslationStore translations;
   AccessTokens accessTokens;
   HttpServer server;
   Router router;
@@ -101,6 +112,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
     seedHandoffs(p.handoffs, p.config.clock());
     seedDemoKnowledge(p.knowledge, p.config.clock());
     seedDemoConversations(p.conversations, p.knowledge, p.config.clock());
+    seedVisitorChats(p.conversations, p.translations, p.config.clock());
   }
   addAuthRoutes(p.router, AuthDependencies{
                               .users = p.users,
@@ -129,6 +141,13 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                               .clock = p.config.clock,
                           });
   addHandoffRoutes(p.router, HandoffDependencies{.handoffs = p.handoffs, .clock = p.config.clock});
+  // Before the conversation routes: its GET routes answer theirs with the chat-log extras.
+  addHistoryRoutes(p.router, HistoryDependencies{.conversations = p.conversations,
+                                                 .index = p.conversationIndex,
+                                                 .translations = p.translations,
+                                                 .outbox = p.outbox,
+                                                 .users = p.users,
+                                                 .clock = p.config.clock});
   addConversationRoutes(p.router, ConversationDependencies{.conversations = p.conversations,
                                                            .knowledge = p.knowledge,
                                                            .chatDocuments = p.chatDocuments,
