@@ -56,7 +56,7 @@ it('shows a spinner, then signs in outside the desktop app, shows the title bar 
   expect(Object.keys(window.sessionStorage)).toEqual([]);
 
   await user.click(screen.getByRole('button', { name: 'Expand sidebar' }));
-  await user.click(screen.getByRole('button', { name: 'Account menu for Olivia Owner' }));
+  await user.click(screen.getByRole('button', { name: /^Olivia Owner/ }));
   await user.click(await screen.findByRole('menuitem', { name: 'Log out' }));
   expect(await screen.findByRole('heading', { name: 'Welcome to AI Chatbot Hub' })).toBeInTheDocument();
 }, 20_000);

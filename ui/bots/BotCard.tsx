@@ -1,5 +1,4 @@
 import { Tooltip } from '@mantine/core';
-import type { KeyboardEvent } from 'react';
 import type { Chatbot } from '../core/chatbots/chatbot';
 import { botAvatarColor, botInitials, clampedPercent, formatThousands } from './format';
 
@@ -14,31 +13,26 @@ interface BotCardProps {
 
 /** One bot of the list; opening it makes it the active bot. */
 export function BotCard({ bot, position, messages, onOpen, onEditLimit }: BotCardProps) {
-  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
-    // Keys pressed on the inner button are that button's.
-    if (event.target !== event.currentTarget) return;
-    if (event.key === 'Enter' || event.key === ' ') {
-      event.preventDefault();
-      onOpen(bot);
-    }
-  };
+  // The name is the card's one open button; its hit area stretches over the whole card
+  // (CSS), so a click anywhere or Enter/Space on it opens the bot, and the edit button
+  // beside it is not nested inside another control.
   return (
-    <div
-      className="pv-botcard"
-      role="button"
-      tabIndex={0}
-      aria-label={`Open ${bot.name}`}
-      onClick={() => {
-        onOpen(bot);
-      }}
-      onKeyDown={onKeyDown}
-    >
+    <div className="pv-botcard">
       <div className="pv-botcard-head">
         <span className="pv-botcard-avatar" style={{ background: botAvatarColor(position) }} aria-hidden="true">
           {botInitials(bot.name)}
         </span>
         <div className="pv-botcard-title">
-          <div className="pv-botcard-name">{bot.name}</div>
+          <button
+            type="button"
+            className="pv-botcard-open"
+            aria-label={`Open ${bot.name}`}
+            onClick={() => {
+              onOpen(bot);
+            }}
+          >
+            <span className="pv-botcard-name">{bot.name}</span>
+          </button>
           <div className="pv-botcard-meta">
             {bot.isPublic === false ? 'Private' : 'Public'}
             {bot.aiModel?.name ? ` · ${bot.aiModel.name}` : ''}
@@ -49,8 +43,7 @@ export function BotCard({ bot, position, messages, onOpen, onEditLimit }: BotCar
             type="button"
             className="pv-botcard-edit"
             aria-label={`Edit message limit for ${bot.name}`}
-            onClick={(event) => {
-              event.stopPropagation();
+            onClick={() => {
               onEditLimit(bot);
             }}
           >

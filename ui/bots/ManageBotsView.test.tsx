@@ -95,11 +95,13 @@ describe('ManageBotsView', { timeout: 20_000 }, () => {
     backend();
     const user = userEvent.setup();
     const { navigate } = renderView();
-    const card = await screen.findByRole('button', { name: 'Open Acme Support' });
+    const cardOf = (button: HTMLElement) => button.closest<HTMLElement>('.pv-botcard') ?? button;
+    const card = cardOf(await screen.findByRole('button', { name: 'Open Acme Support' }));
     expect(within(card).getByText('AS')).toBeInTheDocument();
     expect(within(card).getByText('Public · GPT-4o mini')).toBeInTheDocument();
     expect(within(card).getByText('1,240 / 3,000')).toBeInTheDocument();
-    const other = screen.getByRole('button', { name: 'Open harbor hr' });
+    const openOther = screen.getByRole('button', { name: 'Open harbor hr' });
+    const other = cardOf(openOther);
     expect(within(other).getByText('HH')).toBeInTheDocument();
     expect(within(other).getByText('Private')).toBeInTheDocument();
     expect(within(other).queryByText('Messages')).not.toBeInTheDocument();
@@ -112,7 +114,7 @@ describe('ManageBotsView', { timeout: 20_000 }, () => {
 
     await user.click(screen.getByRole('button', { name: 'Upgrade Now' }));
     expect(navigate).toHaveBeenLastCalledWith('billing');
-    other.focus();
+    openOther.focus();
     await user.keyboard('{Enter}');
     expect(useActiveBotStore.getState().agentId).toBe('b2');
     expect(navigate).toHaveBeenLastCalledWith('chat');

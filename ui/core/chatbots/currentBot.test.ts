@@ -6,6 +6,7 @@ it('takes the active bot when it is listed, else the first, else none', () => {
   expect(pickCurrentBot(list, 'b')).toBe(list[1]);
   expect(pickCurrentBot(list, 'gone')).toBe(list[0]);
   expect(pickCurrentBot(list, null)).toBe(list[0]);
-  expect(pickCurrentBot([], 'a')).toBeUndefined();
+  const none: { id: string }[] = [];
+  expect(pickCurrentBot(none, 'a')).toBeUndefined();
   expect(pickCurrentBot<{ id: string }>(undefined, 'a')).toBeUndefined();
 });

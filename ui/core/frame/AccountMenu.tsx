@@ -20,7 +20,8 @@ export function AccountMenu({ user, allowed, opened, onChange, navigate, onLogOu
   return (
     <Menu opened={opened} onChange={onChange} position="top-start" width={216} withinPortal hideDetached={false}>
       <Menu.Target>
-        <UnstyledButton className="pv-account-button" aria-label={`Account menu for ${displayName(user)}`}>
+        {/* Named by what it shows (name and role), so speech and sight agree. */}
+        <UnstyledButton className="pv-account-button">
           <UserAvatar user={user} size={34} />
           <span className="pv-account-text">
             <span className="pv-account-name">{displayName(user)}</span>
@@ -37,10 +38,10 @@ export function AccountMenu({ user, allowed, opened, onChange, navigate, onLogOu
         {allowed.has('team') && <Menu.Item onClick={go('team')}>Team</Menu.Item>}
         {allowed.has('billing') && <Menu.Item onClick={go('billing')}>Plans &amp; Billing</Menu.Item>}
         <Menu.Item onClick={go('support')}>Support</Menu.Item>
-        <Menu.Divider />
+        <Menu.Divider role="separator" />
         <Menu.Item onClick={go('settings')}>Settings</Menu.Item>
-        <Menu.Divider />
-        <Menu.Item color="red" onClick={onLogOut}>
+        <Menu.Divider role="separator" />
+        <Menu.Item className="pv-menu-danger" onClick={onLogOut}>
           Log out
         </Menu.Item>
       </Menu.Dropdown>

@@ -140,7 +140,7 @@ describe('Frame', () => {
     await user.click(screen.getByRole('button', { name: 'to knowledge' }));
     expect(await screen.findByRole('heading', { name: 'Knowledge view' })).toBeInTheDocument();
 
-    await user.click(screen.getByRole('button', { name: 'Account menu for Priya' }));
+    await user.click(screen.getByRole('button', { name: /^Priya/ }));
     const menu = await screen.findByRole('menu');
     expect(
       within(menu)
@@ -172,7 +172,7 @@ describe('Frame', () => {
       'Account — tom@example.com',
     ]);
     await user.click(screen.getByRole('button', { name: 'Account — tom@example.com' }));
-    await user.click(screen.getByRole('button', { name: 'Account menu for Tom' }));
+    await user.click(screen.getByRole('button', { name: /^Tom/ }));
     const items = await within(await screen.findByRole('menu')).findAllByRole('menuitem');
     expect(items.map((item) => item.textContent)).toEqual(['Account', 'Support', 'Settings', 'Log out']);
     await user.click(screen.getByRole('button', { name: 'palvinor — view your statistics' }));
@@ -185,7 +185,7 @@ describe('Frame', () => {
     renderFrame({ type: 'BUSINESS_OWNER', email: 'o@example.com', firstName: 'Olivia' });
     useSessionStore.setState({ signOut });
     await user.click(screen.getByRole('button', { name: 'Expand sidebar' }));
-    await user.click(screen.getByRole('button', { name: 'Account menu for Olivia' }));
+    await user.click(screen.getByRole('button', { name: /^Olivia/ }));
     await user.click(await screen.findByRole('menuitem', { name: 'Log out' }));
     expect(signOut).toHaveBeenCalledOnce();
   });

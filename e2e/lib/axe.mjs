@@ -1,0 +1,16 @@
+// Accessibility checks with axe-core (one of the UI's development packages).
+import { createRequire } from 'node:module';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { REPO } from './services.mjs';
+
+const axeSource = readFileSync(createRequire(join(REPO, 'ui', 'package.json')).resolve('axe-core/axe.min.js'), 'utf8');
+
+/** The serious and critical axe violations on the page as "rule: target" lines. */
+export async function seriousViolations(page) {
+  await page.addScriptTag({ content: axeSource });
+  const results = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  return results.violations
+    .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
+    .flatMap((violation) => violation.nodes.map((node) => `${violation.id}: ${node.target.join(' ')}`));
+}
