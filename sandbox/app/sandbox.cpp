@@ -26,15 +26,15 @@
 #include "http/contract.hpp"
 #include "http/http_server.hpp"
 #include "http/router.hpp"
+#include "knowledge/demo_knowledge.hpp"
+#include "knowledge/knowledge_routes.hpp"
+#include "knowledge/knowledge_store.hpp"
 #include "leads/lead_routes.hpp"
 #include "leads/lead_seed.hpp"
 #include "leads/lead_store.hpp"
 #include "recipients/mail_outbox.hpp"
 #include "recipients/recipient_routes.hpp"
 #include "recipients/recipient_store.hpp"
-#include "knowledge/demo_knowledge.hpp"
-#include "knowledge/knowledge_routes.hpp"
-#include "knowledge/knowledge_store.hpp"
 #include "users/user_store.hpp"
 
 namespace palvinor::sandbox {

@@ -113,11 +113,11 @@ void addHistoryRoutes(Router& router, const HistoryDependencies& deps) {
         return file(conversationsCsv(transcripts), "text/csv; charset=utf-8");
       }
       if (transcripts.empty()) fail(400, "No conversations to send");
-      const auto delivery = deps.outbox.deliver(
-          OutgoingMail{newId(), chatbotId, recipient_type::kChatLog,
-                       std::to_string(transcripts.size()) + " chat transcripts",
-                       mailBody(transcripts), toIsoUtc(deps.clock())},
-          accountOwnerEmail(deps.users, user));
+      const auto delivery =
+          deps.outbox.deliver(OutgoingMail{newId(), chatbotId, recipient_type::kChatLog,
+                                           std::to_string(transcripts.size()) + " chat transcripts",
+                                           mailBody(transcripts), toIsoUtc(deps.clock())},
+                              accountOwnerEmail(deps.users, user));
       return ok({{"usedFallbackToOwner", delivery.usedFallbackToOwner},
                  {"sentCount", delivery.recipients.size()},
                  {"conversationCount", transcripts.size()}},
@@ -150,10 +150,10 @@ void addHistoryRoutes(Router& router, const HistoryDependencies& deps) {
     auto t = transcript(deps, id);
     const auto chatbotId = deps.conversations.chatbotOf(id);
     if (!t || !chatbotId) fail(404, "Conversation not found");
-    const auto delivery = deps.outbox.deliver(
-        OutgoingMail{newId(), *chatbotId, recipient_type::kChatLog, "Chat transcript",
-                     mailBody({*t}), toIsoUtc(deps.clock())},
-        accountOwnerEmail(deps.users, user));
+    const auto delivery =
+        deps.outbox.deliver(OutgoingMail{newId(), *chatbotId, recipient_type::kChatLog,
+                                         "Chat transcript", mailBody({*t}), toIsoUtc(deps.clock())},
+                            accountOwnerEmail(deps.users, user));
     return ok({{"usedFallbackToOwner", delivery.usedFallbackToOwner},
                {"sentCount", delivery.recipients.size()}},
               "Transcript sent");
@@ -221,11 +221,11 @@ void addHistoryRoutes(Router& router, const HistoryDependencies& deps) {
     auto detail = isId(id) ? deps.conversations.detail(id) : std::nullopt;
     if (!detail) fail(404, "Conversation not found");
     const auto state = deps.translations.state(id, deps.clock(), messageTexts(*detail));
-    return ok({{"status",
-                {{"conversationId", id},
-                 {"translationStatus", state.status},
-                 {"translationLanguage",
-                  state.language ? json(*state.language) : json(nullptr)}}}});
+    return ok(
+        {{"status",
+          {{"conversationId", id},
+           {"translationStatus", state.status},
+           {"translationLanguage", state.language ? json(*state.language) : json(nullptr)}}}});
   });
 }
 

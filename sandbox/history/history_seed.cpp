@@ -54,8 +54,7 @@ void seedVisitorChats(ConversationStore& conversations, TranslationStore& transl
        "MX",
        "es",
        false,
-       {{true, "¿Tienen tiendas físicas?", ""},
-        {false, "Por ahora solo vendemos en línea.", ""}}},
+       {{true, "¿Tienen tiendas físicas?", ""}, {false, "Por ahora solo vendemos en línea.", ""}}},
   };
   std::uint32_t n = 0;
   for (const auto& chat : chats) {
@@ -68,8 +67,7 @@ void seedVisitorChats(ConversationStore& conversations, TranslationStore& transl
     std::uint32_t m = 0;
     for (const auto& line : chat.lines) {
       const auto messageId = stableId(kVisitorMessageArea, n * 100 + ++m);
-      conversations.addMessage({messageId, id, line.text, line.fromUser,
-                                nlohmann::json::array(),
+      conversations.addMessage({messageId, id, line.text, line.fromUser, nlohmann::json::array(),
                                 toIsoUtc(started + std::chrono::seconds(20 * m))});
       english.emplace(messageId, line.english);
     }

@@ -31,7 +31,7 @@ constexpr std::int64_t kStartingTokens = 25'000;
 
 const std::vector<std::string>& translationLanguages() {
   static const std::vector<std::string> languages = {
-      "English", "Spanish", "French",  "German",  "Portuguese", "Italian",    "Dutch",  "Hindi",
+      "English", "Spanish",  "French", "German", "Portuguese", "Italian", "Dutch",      "Hindi",
       "Chinese", "Japanese", "Korean", "Arabic", "Russian",    "Turkish", "Vietnamese", "Polish"};
   return languages;
 }
@@ -83,11 +83,12 @@ TranslationState TranslationStore::state(
     const std::vector<std::pair<std::string, std::string>>& messages) {
   auto lock = db_.lock();
   std::optional<std::pair<TranslationState, std::string>> stored;
-  db_.query("SELECT status, language, ready_at FROM conversation_translations WHERE "
-            "conversation_id = ?",
-            {conversationId}, [&](const Row& row) {
-              stored = {TranslationState{row.text(0), row.text(1)}, row.text(2)};
-            });
+  db_.query(
+      "SELECT status, language, ready_at FROM conversation_translations WHERE "
+      "conversation_id = ?",
+      {conversationId}, [&](const Row& row) {
+        stored = {TranslationState{row.text(0), row.text(1)}, row.text(2)};
+      });
   if (!stored) return {};
   auto& [state, readyAt] = *stored;
   if (state.status == translation_status::kTranslating && toIsoUtc(now) >= readyAt) {
@@ -133,8 +134,9 @@ void TranslationStore::storeTranslated(const std::string& conversationId,
 }
 
 std::int64_t TranslationStore::remainingTokens(const std::string& accountId) {
-  return db_.queryInteger("SELECT remaining FROM translation_allowances WHERE account_id = ?",
-                          {accountId})
+  return db_
+      .queryInteger("SELECT remaining FROM translation_allowances WHERE account_id = ?",
+                    {accountId})
       .value_or(kStartingTokens);
 }
 
