@@ -1,5 +1,5 @@
 import type { ApiClient, Envelope } from '../../core/api/ApiClient';
-import { ApiError, errorBodyMessage } from '../../core/api/ApiError';
+import { csvAnswerText } from '../recipients/csvAnswer';
 import { appendRange, type DateRange, type RangeQuery } from '../recipients/dateRanges';
 import type { Conversation } from '../types';
 import type { ConversationPage } from './historyRows';
@@ -112,20 +112,7 @@ export function exportParams(chatbotId: string, search: string, range: RangeQuer
 export async function exportConversationsCsv(client: ApiClient, params: URLSearchParams): Promise<string> {
   const query = new URLSearchParams(params);
   query.set('isDownload', 'true');
-  const response = await client.getRaw(`/conversations?${query.toString()}`);
-  const text = await response.text();
-  if (!response.ok) {
-    let body: unknown = null;
-    try {
-      body = JSON.parse(text);
-    } catch {
-      // Not JSON: the status alone says what went wrong.
-    }
-    const fromBody = errorBodyMessage(body);
-    const hasMessage = typeof body === 'object' && body !== null && 'message' in body;
-    throw new ApiError(hasMessage ? fromBody : `Export failed (${response.status})`, response.status, body);
-  }
-  return text;
+  return csvAnswerText(await client.getRaw(`/conversations?${query.toString()}`));
 }
 
 export async function emailConversations(client: ApiClient, params: URLSearchParams): Promise<void> {

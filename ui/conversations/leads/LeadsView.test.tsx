@@ -178,3 +178,20 @@ it('tells when a lead went to the account owner for want of recipients', async (
   expect(await screen.findByText('Sent to your account email (no recipients configured)')).toBeInTheDocument();
   expect(screen.getByRole('button', { name: 'Sent ✓' })).toBeInTheDocument();
 }, 30_000);
+
+it('reports a refused export instead of saving the error as the file', async () => {
+  serveLeads({ [ACME.id]: acmePool.slice(0, 2) });
+  server.use(
+    http.get(`${config.apiBase}/leads`, ({ request }) => {
+      const query = new URL(request.url).searchParams;
+      if (query.get('isDownload') === 'true') return HttpResponse.text('Bad Gateway', { status: 502 });
+      return HttpResponse.json({ data: { leads: acmePool.slice(0, 2), pagination: { totalDocs: 2 } } });
+    }),
+  );
+  renderWithClient(<LeadsView />);
+  const user = userEvent.setup({ delay: null });
+  await screen.findByText('acme lead 1');
+  await user.click(screen.getByRole('button', { name: '⬇ Export all' }));
+  expect(await screen.findByText('Export failed (502)')).toBeInTheDocument();
+  expect(exportTextFile).not.toHaveBeenCalled();
+}, 30_000);

@@ -1,4 +1,5 @@
 import type { ApiClient, Envelope } from '../../core/api/ApiClient';
+import { csvAnswerText } from '../recipients/csvAnswer';
 import { appendRange, type DateRange, type RangeQuery } from '../recipients/dateRanges';
 
 export interface Lead {
@@ -73,8 +74,8 @@ export function leadExportParams(
 export async function exportLeadsCsv(client: ApiClient, params: URLSearchParams): Promise<string> {
   const query = new URLSearchParams(params);
   query.set('isDownload', 'true');
-  const response = await client.getRaw(`/leads?${query.toString()}`);
-  return response.text();
+  // A refusal is reported rather than saved as the file.
+  return csvAnswerText(await client.getRaw(`/leads?${query.toString()}`));
 }
 
 export interface LeadMailResult {
