@@ -6,7 +6,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from '../lib/real-app.mjs';
-import { signIn, signedInAs, visibleText } from '../lib/app-flows.mjs';
+import { signIn, signOut, signedInAs, visibleText } from '../lib/app-flows.mjs';
 import { apiGet, apiToken, chatLogExportQuery } from '../lib/record-flows.mjs';
 
 const ACME = '6650a1f0c2d4e8a1b3c5d701';
@@ -59,5 +59,8 @@ describe('chat logs in the real app', () => {
     assert.equal(written, await expected.text());
     assert.match(written, /^Conversation ID,Started At,Country,Language,Sender,Message,Translation,Sent At\r\n/);
     assert.ok(written.split('\r\n').length > shownIds.length, 'a record per message');
+
+    // The other flows start signed out.
+    await signOut(session);
   });
 });

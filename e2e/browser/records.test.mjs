@@ -23,7 +23,7 @@ describe('leads and handoff', () => {
     await page.getByText('10 leads').waitFor();
     await page.getByLabel('Search leads').fill('kwame');
     await page.getByText('1 lead', { exact: true }).waitFor();
-    await page.getByRole('cell', { name: 'Kwame Mensah' }).click();
+    await page.getByRole('cell', { name: 'Kwame Mensah', exact: true }).click();
     const dialog = page.getByRole('dialog', { name: 'Lead details' });
     await dialog.getByText('Can the bot speak Twi, Ga, or Ewe?').waitFor();
     await dialog.getByRole('button', { name: 'Close' }).click();
