@@ -18,7 +18,15 @@ export function AccountMenu({ user, allowed, opened, onChange, navigate, onLogOu
     navigate(view);
   };
   return (
-    <Menu opened={opened} onChange={onChange} position="top-start" width={216} withinPortal hideDetached={false}>
+    <Menu
+      opened={opened}
+      onChange={onChange}
+      position="top-start"
+      width={216}
+      withinPortal
+      hideDetached={false}
+      withInitialFocusPlaceholder={false}
+    >
       <Menu.Target>
         {/* Named by what it shows (name and role), so speech and sight agree. */}
         <UnstyledButton className="pv-account-button">
