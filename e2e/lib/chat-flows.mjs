@@ -27,3 +27,26 @@ export async function openWithDemoBots(browser) {
   await page.goto(UI_URL + '/');
   return page;
 }
+
+/**
+ * The same stand-in for the real app, where requests cannot be intercepted from
+ * outside: the page's fetch answers the chatbot list with the demo bots while the
+ * sandbox has none. Must run after the page loaded and before signing in.
+ */
+export function standInForBotListInApp(session) {
+  return session.exec(
+    `const bots = arguments[0];
+     const original = window.fetch.bind(window);
+     window.fetch = async (input, init) => {
+       const answer = await original(input, init);
+       const url = typeof input === 'string' ? input : input.url;
+       if (answer.status !== 404 || !/\\/chatbot\\?/.test(url)) return answer;
+       return new Response(JSON.stringify({ data: { docs: bots } }), {
+         status: 200,
+         headers: { 'Content-Type': 'application/json' },
+       });
+     };
+     return true;`,
+    DEMO_BOTS,
+  );
+}

@@ -1,4 +1,4 @@
-import { type KeyboardEvent, useEffect, useMemo, useRef } from 'react';
+import { type KeyboardEvent, useCallback, useEffect, useMemo, useRef } from 'react';
 import type { Chatbot } from '../core/chatbots/chatbot';
 import { useSessionStore } from '../core/session/sessionStore';
 import { PendingChips, UploadStatus } from './AttachmentParts';
@@ -32,9 +32,12 @@ export function ChatPanel({ agent, variant = 'default' }: ChatPanelProps) {
     if (el && panel.isStuckToBottom()) el.scrollTop = el.scrollHeight;
   }, [panel.messages, panel.streamingText, panel]);
 
-  const onOpenCitation = (view: CitationView) => {
-    void openCitation(view, agent.id);
-  };
+  const onOpenCitation = useCallback(
+    (view: CitationView) => {
+      void openCitation(view, agent.id);
+    },
+    [agent.id],
+  );
   const sendComposer = () => {
     void panel.send(panel.composer);
   };
@@ -52,6 +55,8 @@ export function ChatPanel({ agent, variant = 'default' }: ChatPanelProps) {
     attachments.uploading.length === 0 &&
     Object.keys(attachments.processing).length === 0;
   const minimal = variant === 'minimal';
+  // Until the final event lands, the reply belongs under the question just sent.
+  const awaitingAnswer = panel.isStreaming && panel.messages.at(-1)?.role === 'user';
   const headerText = contrastTextColor(look.headerBg);
   const canSend =
     !panel.isStreaming && !attachments.isUploading && (panel.composer.trim() !== '' || attachments.pending.length > 0);
@@ -232,31 +237,38 @@ export function ChatPanel({ agent, variant = 'default' }: ChatPanelProps) {
                 </>
               ) : (
                 <div className="pv-thread" aria-live="polite" aria-busy={panel.isStreaming}>
-                  {panel.messages.map((message, i) => (
-                    <MessageItem
-                      key={message.id ?? `local-${String(i)}`}
-                      message={message}
-                      look={look}
-                      botInitials={botInitials}
-                      chatbotId={agent.id}
-                      user={user}
-                      onOpenCitation={onOpenCitation}
-                    />
-                  ))}
-                  {panel.isStreaming &&
-                    (panel.streamingText === '' ? (
-                      <ThinkingIndicator />
-                    ) : (
+                  {[
+                    ...panel.messages.map((message, i) => (
                       <MessageItem
-                        message={{ role: 'assistant', content: panel.streamingText, createdAt: '' }}
+                        key={message.id ?? `local-${String(i)}`}
+                        message={message}
                         look={look}
                         botInitials={botInitials}
                         chatbotId={agent.id}
                         user={user}
-                        streaming
                         onOpenCitation={onOpenCitation}
                       />
-                    ))}
+                    )),
+                    // Keyed as the message it becomes, so the finished answer reuses the streamed one's DOM.
+                    ...(awaitingAnswer
+                      ? [
+                          panel.streamingText === '' ? (
+                            <ThinkingIndicator key="thinking" />
+                          ) : (
+                            <MessageItem
+                              key={`local-${String(panel.messages.length)}`}
+                              message={{ role: 'assistant', content: panel.streamingText, createdAt: '' }}
+                              look={look}
+                              botInitials={botInitials}
+                              chatbotId={agent.id}
+                              user={user}
+                              streaming
+                              onOpenCitation={onOpenCitation}
+                            />
+                          ),
+                        ]
+                      : []),
+                  ]}
                 </div>
               )}
               <UploadStatus attachments={attachments} />

@@ -1,4 +1,4 @@
-import { useMemo } from 'react';
+import { memo, useMemo } from 'react';
 import { UserAvatar } from '../core/frame/UserAvatar';
 import type { User } from '../core/session/user';
 import { AnswerText } from './AnswerText';
@@ -30,7 +30,16 @@ interface Props {
   onOpenCitation: (view: CitationView) => void;
 }
 
-export function MessageItem({ message, look, botInitials, chatbotId, user, streaming = false, onOpenCitation }: Props) {
+/** Memoised: while an answer streams, the messages above it do not render again. */
+export const MessageItem = memo(function MessageItem({
+  message,
+  look,
+  botInitials,
+  chatbotId,
+  user,
+  streaming = false,
+  onOpenCitation,
+}: Props) {
   const views = useMemo(() => buildCitationViews(message.citations), [message.citations]);
   if (message.role === 'user') {
     return (
@@ -114,7 +123,7 @@ export function MessageItem({ message, look, botInitials, chatbotId, user, strea
       </div>
     </div>
   );
-}
+});
 
 export function ThinkingIndicator() {
   return (

@@ -162,7 +162,7 @@ export async function uploadChatDocument(
   file: File,
 ): Promise<{ id: string; fileName: string }> {
   const form = new FormData();
-  form.append('file', file);
+  form.append('file', file, file.name);
   form.append('conversationId', conversationId);
   const answer = await client.post<Envelope<{ document: { id: string; fileName: string } }>>(
     `/chatbot/${encodeURIComponent(chatbotId)}/chat-documents/upload`,

@@ -28,8 +28,9 @@ async function refusalMessage(response: Response): Promise<string> {
   const fallback = `Request failed (${String(response.status)})`;
   try {
     const body: unknown = await response.json();
-    const message = typeof body === 'object' && body !== null && 'message' in body ? errorBodyMessage(body) : null;
-    return message ?? fallback;
+    const message = typeof body === 'object' && body !== null && 'message' in body ? body.message : undefined;
+    const usable = (typeof message === 'string' && message !== '') || (Array.isArray(message) && message.length > 0);
+    return usable ? errorBodyMessage(body) : fallback;
   } catch {
     return fallback;
   }

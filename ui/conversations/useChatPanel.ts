@@ -28,6 +28,7 @@ import { useReplyStream } from './useReplyStream';
 
 const NOTICE_MS = 3500;
 const STICKY_DISTANCE_PX = 80;
+const STREAM_DRAW_MS = 80;
 const MODELS_FRESH_MS = 300_000;
 const SOURCE_COUNTS_FRESH_MS = 60_000;
 
@@ -59,7 +60,15 @@ export function useChatPanel(agent: Chatbot) {
   const [messages, setMessages] = useState<ChatMessage[]>([]);
   const [streamingText, setStreamingText] = useState('');
   const [composer, setComposer] = useState('');
-  const [degraded, setDegraded] = useState(false);
+  const [degraded, setDegradedState] = useState(false);
+  // Read before writing: clearing an already clear flag on every piece would still
+  // cost a render of the whole panel per piece.
+  const degradedRef = useRef(false);
+  const setDegraded = useCallback((value: boolean) => {
+    if (degradedRef.current === value) return;
+    degradedRef.current = value;
+    setDegradedState(value);
+  }, []);
   const [error, setError] = useState<string | null>(null);
   const [notice, setNoticeText] = useState<string | null>(null);
   const [pinned, setPinned] = useState(false);
@@ -73,6 +82,31 @@ export function useChatPanel(agent: Chatbot) {
   useEffect(() => {
     messagesRef.current = messages;
   }, [messages]);
+
+  // Pieces can arrive far faster than anyone reads: draw the growing answer at most
+  // every 80 ms, or a long answer keeps the main thread busy laying out its text.
+  const pendingText = useRef<string | null>(null);
+  const frame = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const showStreamingText = useCallback((text: string) => {
+    pendingText.current = text;
+    if (frame.current !== null) return;
+    frame.current = setTimeout(() => {
+      frame.current = null;
+      if (pendingText.current !== null) setStreamingText(pendingText.current);
+    }, STREAM_DRAW_MS);
+  }, []);
+  const clearStreamingText = useCallback(() => {
+    if (frame.current !== null) clearTimeout(frame.current);
+    frame.current = null;
+    pendingText.current = null;
+    setStreamingText('');
+  }, []);
+  useEffect(
+    () => () => {
+      if (frame.current !== null) clearTimeout(frame.current);
+    },
+    [],
+  );
 
   const showNotice = useCallback((text: string) => {
     clearTimeout(noticeTimer.current);
@@ -176,7 +210,7 @@ export function useChatPanel(agent: Chatbot) {
         }
         lastSent.current = target;
         setMessages((current) => [...current, { role: 'user', content: text, createdAt: new Date().toISOString() }]);
-        setStreamingText('');
+        clearStreamingText();
 
         let answer = '';
         let finalised = false;
@@ -186,7 +220,7 @@ export function useChatPanel(agent: Chatbot) {
           {
             onChunk: (piece) => {
               answer += piece;
-              setStreamingText(answer);
+              showStreamingText(answer);
               setDegraded(false);
             },
             onTrace: () => undefined,
@@ -201,7 +235,7 @@ export function useChatPanel(agent: Chatbot) {
                 ...current,
                 { role: 'assistant', content: finalText, citations, createdAt: new Date().toISOString() },
               ]);
-              setStreamingText('');
+              clearStreamingText();
             },
             onComplete: () => {
               setDegraded(false);
@@ -212,13 +246,13 @@ export function useChatPanel(agent: Chatbot) {
                   { role: 'assistant', content: partial, createdAt: new Date().toISOString() },
                 ]);
               }
-              setStreamingText('');
+              clearStreamingText();
               if (answer !== '') void notifyReply(agent.name, answer);
               invalidateList();
             },
             onError: (message) => {
               setDegraded(false);
-              setStreamingText('');
+              clearStreamingText();
               setError(message);
             },
           },
@@ -237,6 +271,9 @@ export function useChatPanel(agent: Chatbot) {
       streamMessage,
       setLastCitations,
       invalidateList,
+      showStreamingText,
+      clearStreamingText,
+      setDegraded,
     ],
   );
 
@@ -244,11 +281,11 @@ export function useChatPanel(agent: Chatbot) {
     cancel();
     setConversation(null);
     setMessages([]);
-    setStreamingText('');
+    clearStreamingText();
     setError(null);
     setLastCitations([]);
     attachments.dropPending();
-  }, [cancel, setConversation, setLastCitations, attachments]);
+  }, [cancel, setConversation, setLastCitations, attachments, clearStreamingText]);
 
   const togglePinned = useCallback(async () => {
     if (conversationId === null) {
