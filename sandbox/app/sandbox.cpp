@@ -18,18 +18,34 @@
 #include "conversations/demo_conversations.hpp"
 #include "crypto/random.hpp"
 #include "db/database.hpp"
+#include "handoff/handoff_routes.hpp"
+#include "handoff/handoff_seed.hpp"
+#include "handoff/handoff_store.hpp"
+#include "history/conversation_index.hpp"
+#include "history/history_routes.hpp"
+#include "history/history_seed.hpp"
+#include "history/translation_store.hpp"
 #include "http/contract.hpp"
 #include "http/http_server.hpp"
 #include "http/router.hpp"
 #include "knowledge/demo_knowledge.hpp"
 #include "knowledge/knowledge_routes.hpp"
 #include "knowledge/knowledge_store.hpp"
+#include "leads/lead_routes.hpp"
+#include "leads/lead_seed.hpp"
+#include "leads/lead_store.hpp"
 #include "oauth/oauth_routes.hpp"
+#include "recipients/mail_outbox.hpp"
+#include "recipients/recipient_routes.hpp"
+#include "recipients/recipient_store.hpp"
 #include "updates/update_routes.hpp"
 #include "users/user_store.hpp"
 
 namespace palvinor::sandbox {
 namespace {
+
+// How long a machine translation takes to come back.
+constexpr std::chrono::seconds kTranslationDelay{4};
 
 SignInCodePolicy codePolicy(const SandboxConfig& config) {
   SignInCodePolicy policy;
@@ -50,9 +66,15 @@ struct Sandbox::Parts {
         codes(db, codePolicy(config),
               config.fixedCode ? fixedCode(*config.fixedCode) : randomCodes()),
         refreshTokens(db, config.refreshTokenLifetime),
+        recipients(db),
+        outbox(db, recipients),
+        leads(db),
+        handoffs(db),
         knowledge(db),
         conversations(db),
         chatDocuments(db),
+        conversationIndex(db),
+        translations(db, kTranslationDelay),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
         router(server, [this](std::string_view token) { return authenticate(token); }) {}
@@ -71,9 +93,15 @@ struct Sandbox::Parts {
   AccountPlans plans;
   SignInCodes codes;
   RefreshTokens refreshTokens;
+  RecipientStore recipients;
+  MailOutbox outbox;
+  LeadStore leads;
+  HandoffStore handoffs;
   KnowledgeStore knowledge;
   ConversationStore conversations;
   ChatDocumentStore chatDocuments;
+  ConversationIndex conversationIndex;
+  TranslationStore translations;
   AccessTokens accessTokens;
   HttpServer server;
   Router router;
@@ -84,8 +112,11 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   applyContract(p.server, ContractOptions{.requestLog = p.config.requestLog});
   if (p.config.seed == SeedMode::Demo) {
     seedDemoData(SeedContext{p.users, p.chatbots, p.assignments, p.plans, p.config.clock()});
+    seedLeads(p.leads, p.config.clock());
+    seedHandoffs(p.handoffs, p.config.clock());
     seedDemoKnowledge(p.knowledge, p.config.clock());
     seedDemoConversations(p.conversations, p.knowledge, p.config.clock());
+    seedVisitorChats(p.conversations, p.translations, p.config.clock());
   }
   addAuthRoutes(p.router, AuthDependencies{
                               .users = p.users,
@@ -108,6 +139,26 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   const BotServices bots{p.chatbots, p.assignments, p.plans, p.config.clock};
   addAccountRoutes(p.router, bots);
   addChatbotRoutes(p.router, bots);
+  addRecipientRoutes(p.router, RecipientDependencies{
+                                   .recipients = p.recipients,
+                                   .outbox = p.outbox,
+                                   .clock = p.config.clock,
+                               });
+  addLeadRoutes(p.router, LeadDependencies{
+                              .leads = p.leads,
+                              .outbox = p.outbox,
+                              .users = p.users,
+                              .clock = p.config.clock,
+                          });
+  addHandoffRoutes(p.router, HandoffDependencies{.handoffs = p.handoffs, .clock = p.config.clock});
+  // Before the conversation routes: its GET routes answer theirs with the chat-log extras.
+  addHistoryRoutes(p.router, HistoryDependencies{.conversations = p.conversations,
+                                                 .index = p.conversationIndex,
+                                                 .translations = p.translations,
+                                                 .outbox = p.outbox,
+                                                 .users = p.users,
+                                                 .clock = p.config.clock,
+                                                 .bots = bots});
   addConversationRoutes(p.router, ConversationDependencies{.conversations = p.conversations,
                                                            .knowledge = p.knowledge,
                                                            .chatDocuments = p.chatDocuments,

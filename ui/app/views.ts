@@ -32,9 +32,18 @@ export const viewRegistry: readonly FrameView[] = [
   view('dashboard', 'Dashboard', placeholder, { section: null, icon: icons.DashboardIcon }),
   view('chat', 'Conversation', () => import('../conversations/ChatView'), { section: null, icon: icons.ChatIcon }),
   view('knowledge', 'Knowledge', placeholder, { section: 'KNOWLEDGE BASE', icon: icons.KnowledgeIcon }),
-  view('history', 'Chat logs', placeholder, { section: 'INTERACTIONS', icon: icons.HistoryIcon }),
-  view('handoff', 'Handoff', placeholder, { section: 'INTERACTIONS', icon: icons.HandoffIcon }),
-  view('leads', 'Leads', placeholder, { section: 'INTERACTIONS', icon: icons.LeadsIcon }),
+  view('history', 'Chat logs', () => import('../conversations/history/HistoryView'), {
+    section: 'INTERACTIONS',
+    icon: icons.HistoryIcon,
+  }),
+  view('handoff', 'Handoff', () => import('../conversations/handoff/HandoffView'), {
+    section: 'INTERACTIONS',
+    icon: icons.HandoffIcon,
+  }),
+  view('leads', 'Leads', () => import('../conversations/leads/LeadsView'), {
+    section: 'INTERACTIONS',
+    icon: icons.LeadsIcon,
+  }),
   view('builder', 'Tune bot', placeholder, { section: 'BOT', icon: icons.TuneIcon }),
   view('appearance', 'Appearance', placeholder, { section: 'BOT', icon: icons.AppearanceIcon }),
   view('deploy', 'Deploy', placeholder, { section: 'BOT', icon: icons.DeployIcon }),

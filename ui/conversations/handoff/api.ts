@@ -1,0 +1,68 @@
+import type { ApiClient, Envelope } from '../../core/api/ApiClient';
+
+export type HandoffStatus = 'PENDING' | 'IN_PROGRESS' | 'RESOLVED' | 'CANCELLED';
+
+export interface HandoffRequest {
+  id: string;
+  status: HandoffStatus;
+  userName?: string;
+  userEmail?: string;
+  userMessage?: string;
+  category?: string;
+  statusNote?: string;
+  conversationId?: string;
+  createdAt: string;
+}
+
+export interface HandoffAnalytics {
+  byStatus?: { pending?: number; inProgress?: number; resolved?: number };
+  avgResponseTimeMinutes?: number;
+}
+
+export const handoffKey = (chatbotId: string, search: string, status: string) =>
+  ['handoff', chatbotId, search, status] as const;
+export const handoffAnalyticsKey = (chatbotId: string) => ['handoff-analytics', chatbotId] as const;
+export const handoffSettingsKey = (chatbotId: string) => ['handoff-settings', chatbotId] as const;
+
+export async function listHandoffs(
+  client: ApiClient,
+  chatbotId: string,
+  search: string,
+  status: string,
+): Promise<HandoffRequest[]> {
+  const params = new URLSearchParams({ chatbotId, page: '1', limit: '50' });
+  if (search !== '') params.set('search', search);
+  if (status !== '') params.set('status', status);
+  const answer = await client.get<Envelope<{ handoffRequests?: HandoffRequest[] }>>(`/handoff?${params.toString()}`);
+  return answer.data.handoffRequests ?? [];
+}
+
+export async function changeHandoffStatus(
+  client: ApiClient,
+  id: string,
+  status: HandoffStatus,
+  statusNote?: string,
+): Promise<void> {
+  await client.patch(`/handoff/${encodeURIComponent(id)}/status`, {
+    status,
+    ...(statusNote !== undefined ? { statusNote } : {}),
+  });
+}
+
+export async function handoffAnalytics(client: ApiClient, chatbotId: string): Promise<HandoffAnalytics> {
+  const answer = await client.get<Envelope<HandoffAnalytics>>(
+    `/handoff/analytics?${new URLSearchParams({ chatbotId }).toString()}`,
+  );
+  return answer.data;
+}
+
+export async function handoffSettings(client: ApiClient, chatbotId: string): Promise<{ handoffEnabled?: boolean }> {
+  const answer = await client.get<Envelope<{ settings?: { handoffEnabled?: boolean } }>>(
+    `/chatbot/${encodeURIComponent(chatbotId)}/handoff-settings`,
+  );
+  return answer.data.settings ?? {};
+}
+
+export async function switchHandoff(client: ApiClient, chatbotId: string, handoffEnabled: boolean): Promise<void> {
+  await client.patch(`/chatbot/${encodeURIComponent(chatbotId)}/handoff-settings`, { handoffEnabled });
+}

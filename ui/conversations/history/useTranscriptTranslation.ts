@@ -1,0 +1,82 @@
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useState } from 'react';
+import { api } from '../../core/api/ApiClient';
+import { useKeyedState } from '../recipients/useKeyedState';
+import type { Conversation } from '../types';
+import { startTranslation, translationKey, translationStatus } from './api';
+import type { TranscriptLine } from './historyRows';
+
+const FOLLOW_MS = 2500;
+
+/**
+ * The translate button of one open transcript: starting a translation, following
+ * it until the backend is done, and flipping between original and translation.
+ * Every flag starts afresh for another conversation.
+ */
+export function useTranscriptTranslation(
+  chatbotId: string | undefined,
+  conversationId: string,
+  transcript: Conversation | undefined,
+  lines: readonly TranscriptLine[],
+  canEdit: boolean,
+) {
+  const queryClient = useQueryClient();
+  const [following, setFollowing] = useKeyedState(conversationId, false);
+  const [shown, setShown] = useKeyedState(conversationId, false);
+  const [error, setError] = useState('');
+
+  const serverTranslating = transcript?.translationStatus === 'TRANSLATING';
+  const polling = following || serverTranslating;
+  useQuery({
+    queryKey: translationKey(conversationId),
+    queryFn: async () => {
+      const status = await translationStatus(api, conversationId);
+      if (status === 'TRANSLATED') {
+        setFollowing(false);
+        setShown(true);
+        await Promise.all([
+          queryClient.invalidateQueries({ queryKey: ['chatlog-detail'] }),
+          queryClient.invalidateQueries({ queryKey: ['chatlogs'] }),
+        ]);
+      } else if (status === 'FAILED' || status === 'ORIGINAL') {
+        setFollowing(false);
+      }
+      return status;
+    },
+    enabled: polling,
+    refetchInterval: FOLLOW_MS,
+    gcTime: 0,
+  });
+
+  const start = useMutation({
+    mutationFn: () => startTranslation(api, chatbotId ?? '', [conversationId], 'English'),
+    onError: (failure) => {
+      setFollowing(false);
+      setError(failure instanceof Error ? failure.message : 'Translation failed');
+    },
+  });
+
+  const translating = following || start.isPending || serverTranslating;
+  const hasTranslation =
+    lines.some((line) => line.translated !== undefined) || transcript?.translationStatus === 'TRANSLATED';
+  const showing = shown && hasTranslation;
+
+  const label = translating
+    ? 'Translating…'
+    : hasTranslation
+      ? showing
+        ? 'Show original'
+        : 'Show translation'
+      : 'Translate';
+  const onClick = () => {
+    if (translating) return;
+    if (hasTranslation) {
+      setShown(!showing);
+      return;
+    }
+    setError('');
+    setFollowing(true);
+    start.mutate();
+  };
+  return { label, onClick, disabled: !canEdit && !hasTranslation, showing, translating, error };
+}
