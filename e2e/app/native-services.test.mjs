@@ -6,7 +6,7 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
-import { appBinary, launchApp } from '../lib/real-app.mjs';
+import { appBinary, launchApp, secondLaunch } from '../lib/real-app.mjs';
 
 function sandboxBinary() {
   // build/src/palvinor beside build/sandbox/palvinor-sandbox
@@ -128,20 +128,6 @@ describe('a conversation link given to a second launch', () => {
   after(async () => {
     await app?.close();
   });
-
-  function secondLaunch(link) {
-    return new Promise((resolvePromise, reject) => {
-      const child = spawn(appBinary(), [link], { stdio: 'ignore' });
-      const timer = setTimeout(() => {
-        child.kill();
-        reject(new Error('the second launch did not end'));
-      }, 20000);
-      child.on('exit', (code) => {
-        clearTimeout(timer);
-        resolvePromise(code);
-      });
-    });
-  }
 
   test('reaches the page as the event, and a refused link is only logged', async () => {
     const { session } = app;

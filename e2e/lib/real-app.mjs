@@ -74,3 +74,21 @@ export async function launchApp({ args = [], env = {}, open = true } = {}) {
     throw error;
   }
 }
+
+/**
+ * Starts the program a second time with `args` (a deep link, say), as the
+ * desktop does; answers its exit status once it has handed over and ended.
+ */
+export function secondLaunch(...args) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(appBinary(), args, { stdio: 'ignore' });
+    const timer = setTimeout(() => {
+      child.kill();
+      reject(new Error('the second launch did not end'));
+    }, 20000);
+    child.on('exit', (code) => {
+      clearTimeout(timer);
+      resolve(code);
+    });
+  });
+}
