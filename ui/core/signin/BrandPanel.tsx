@@ -9,7 +9,15 @@ export function BrandPanel() {
         Turn institutional knowledge into AI-powered expertise — create secure, domain-specific assistants for both
         customer-facing support and complex internal consultations
       </p>
-      <img className="pv-signin-brand-img" src="/brand/sidebar-img.jpg" alt="" draggable={false} />
+      <img
+        className="pv-signin-brand-img"
+        src="/brand/sidebar-img.jpg"
+        alt=""
+        width={600}
+        height={900}
+        decoding="async"
+        draggable={false}
+      />
     </aside>
   );
 }
