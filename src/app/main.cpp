@@ -77,7 +77,6 @@ int runApp(std::vector<std::string> args) {
   Updater updater(http, updaterConfigFromBuild(runningProgramPath()));
   app.setUpdater(&updater);
   WorkerPool workers(4);
-  workers.submit([] { SecretServiceStore::connectAhead(); });
   app.setExecutor({[&workers](std::function<void()> task) { workers.submit(std::move(task)); },
                    [&shell](std::function<void()> task) { shell.postToMain(std::move(task)); }});
   if (build::kTestHooks) {

@@ -170,11 +170,6 @@ class SecretServiceEntry : public CredentialEntry {
 
 }  // namespace
 
-void SecretServiceStore::connectAhead() {
-  ErrorSlot error;
-  ServicePtr service(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, error.out()));
-}
-
 StoreOutcome<std::unique_ptr<CredentialEntry>> SecretServiceStore::openEntry(
     const CredentialName& name) {
   ErrorSlot error;
