@@ -6,7 +6,7 @@ import { api } from '../../core/api/ApiClient';
 import { usePermissions } from '../../core/permissions/usePermissions';
 import { failureText } from '../recipients/failureText';
 import { RecipientsDialog } from '../recipients/RecipientsDialog';
-import { useCurrentBot } from '../recipients/useCurrentBot';
+import { useCurrentBot } from '../../core/chatbots/useCurrentBot';
 import type { RecordViewProps } from '../recipients/viewProps';
 import '../recipients/records.css';
 import { changeHandoffStatus, handoffAnalyticsKey, type HandoffStatus, handoffSettingsKey, switchHandoff } from './api';

@@ -1,4 +1,5 @@
 import { Menu } from '@mantine/core';
+import { allRowsChecked, toggleAllRows, toggleChecked } from '../recipients/checkedRows';
 import type { Conversation } from '../types';
 import {
   countryFlag,
@@ -39,12 +40,9 @@ export function HistoryTable({
   sentId,
   canEdit,
 }: Props) {
-  const allChecked = rows.length > 0 && rows.every((row) => checked.has(row.id));
+  const allChecked = allRowsChecked(rows, checked);
   const toggle = (id: string) => {
-    const next = new Set(checked);
-    if (next.has(id)) next.delete(id);
-    else next.add(id);
-    onChecked(next);
+    onChecked(toggleChecked(checked, id));
   };
   return (
     <table className="pv-table">
@@ -56,7 +54,7 @@ export function HistoryTable({
               aria-label="Select all conversations"
               checked={allChecked}
               onChange={() => {
-                onChecked(allChecked ? new Set() : new Set(rows.map((row) => row.id)));
+                onChecked(toggleAllRows(rows, checked));
               }}
             />
           </th>

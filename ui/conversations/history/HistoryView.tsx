@@ -11,7 +11,7 @@ import { type DateRange, rangeQuery } from '../recipients/dateRanges';
 import { failureText } from '../recipients/failureText';
 import { RecipientsDialog } from '../recipients/RecipientsDialog';
 import { SelectionBar } from '../recipients/SelectionBar';
-import { useCurrentBot } from '../recipients/useCurrentBot';
+import { useCurrentBot } from '../../core/chatbots/useCurrentBot';
 import { useKeyedState } from '../recipients/useKeyedState';
 import { useDebouncedValue, useTimedValue } from '../recipients/useTimedFlag';
 import type { RecordViewProps } from '../recipients/viewProps';

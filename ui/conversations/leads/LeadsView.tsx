@@ -5,13 +5,14 @@ import { api } from '../../core/api/ApiClient';
 import { exportTextFile } from '../../core/files/exportFile';
 import { usePermissions } from '../../core/permissions/usePermissions';
 import { ViewOnlyBanner } from '../../core/permissions/ViewOnlyBanner';
+import { allRowsChecked, toggleAllRows, toggleChecked } from '../recipients/checkedRows';
 import { ConfirmDeleteDialog } from '../recipients/ConfirmDeleteDialog';
 import { RangeChips, RangeDates } from '../recipients/DateRangeFilter';
 import { type DateRange, rangeQuery } from '../recipients/dateRanges';
 import { failureText } from '../recipients/failureText';
 import { RecipientsDialog } from '../recipients/RecipientsDialog';
 import { SelectionBar } from '../recipients/SelectionBar';
-import { useCurrentBot } from '../recipients/useCurrentBot';
+import { useCurrentBot } from '../../core/chatbots/useCurrentBot';
 import { useKeyedState } from '../recipients/useKeyedState';
 import { useDebouncedValue, useTimedValue } from '../recipients/useTimedFlag';
 import '../recipients/records.css';
@@ -58,7 +59,7 @@ export default function LeadsView() {
   const leads = list.leads;
   const total = list.data?.pagination?.totalDocs ?? leads.length;
   const filtersActive = searchText !== '' || range !== '30 days' || start !== '';
-  const allChecked = leads.length > 0 && leads.every((lead) => checked.has(lead.id));
+  const allChecked = allRowsChecked(leads, checked);
   const dates = () => rangeQuery(range, start, end);
 
   const runExport = async (ids: string[] | null) => {
@@ -110,10 +111,7 @@ export default function LeadsView() {
   });
 
   const toggle = (id: string) => {
-    const next = new Set(checked);
-    if (next.has(id)) next.delete(id);
-    else next.add(id);
-    setChecked(next);
+    setChecked(toggleChecked(checked, id));
   };
 
   const resetFilters = () => {
@@ -188,7 +186,7 @@ export default function LeadsView() {
                   aria-label="Select all leads"
                   checked={allChecked}
                   onChange={() => {
-                    setChecked(allChecked ? new Set() : new Set(leads.map((lead) => lead.id)));
+                    setChecked(toggleAllRows(leads, checked));
                   }}
                 />
               </th>

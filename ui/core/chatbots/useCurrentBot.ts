@@ -1,12 +1,7 @@
-import { useActiveBotStore } from '../core/activeBot/activeBotStore';
-import type { Chatbot } from '../core/chatbots/chatbot';
-import { pickCurrentBot } from '../core/chatbots/currentBot';
-import { useChatbotList } from '../core/permissions/usePermissions';
-
-export { pickCurrentBot } from '../core/chatbots/currentBot';
-
-/** What a line shows when the account has no bot yet (per-bot configuration views). */
-export const NO_BOT_TEXT = 'Create an agent from the chat sidebar first.';
+import { useActiveBotStore } from '../activeBot/activeBotStore';
+import { useChatbotList } from '../permissions/usePermissions';
+import type { Chatbot } from './chatbot';
+import { pickCurrentBot } from './currentBot';
 
 /**
  * The bot a per-bot view works on: the active bot when it is listed, else the

@@ -1,0 +1,17 @@
+/** The checked set with `id` flipped; the set given is left as it was. */
+export function toggleChecked(checked: ReadonlySet<string>, id: string): Set<string> {
+  const next = new Set(checked);
+  if (next.has(id)) next.delete(id);
+  else next.add(id);
+  return next;
+}
+
+/** Whether every shown row is checked (never for an empty list). */
+export function allRowsChecked(rows: readonly { id: string }[], checked: ReadonlySet<string>): boolean {
+  return rows.length > 0 && rows.every((row) => checked.has(row.id));
+}
+
+/** The head check box: checks every shown row, or clears them all when all were checked. */
+export function toggleAllRows(rows: readonly { id: string }[], checked: ReadonlySet<string>): Set<string> {
+  return allRowsChecked(rows, checked) ? new Set() : new Set(rows.map((row) => row.id));
+}
