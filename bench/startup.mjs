@@ -3,6 +3,7 @@
 // (bench/run.mjs does): node bench/startup.mjs RUNS
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
+import { signIn } from '../e2e/lib/browser.mjs';
 import { MARKS, startApp, startChromium, startFloor } from './lib/candidates.mjs';
 import { median, pssMb, descendants, sleep } from './lib/procs.mjs';
 
@@ -33,10 +34,7 @@ function clearSession() {
 }
 
 async function signInChromium(page, code) {
-  await page.getByLabel('Email address').fill(OWNER);
-  await page.getByRole('button', { name: 'Continue', exact: true }).click();
-  await page.getByLabel('One-time code').first().waitFor();
-  await page.keyboard.type(code);
+  await signIn(page, OWNER, code);
   await page.evaluate(
     (mark) =>
       new Promise((resolve) => {

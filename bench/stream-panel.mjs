@@ -14,7 +14,8 @@ const BOT = { name: 'Acme Support' };
 function pageScript({ pieces, gapMs }) {
   window.__longTasks = [];
   new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) window.__longTasks.push({ start: entry.startTime, duration: entry.duration });
+    for (const entry of list.getEntries())
+      window.__longTasks.push({ start: entry.startTime, duration: entry.duration });
   }).observe({ type: 'longtask', buffered: true });
   const original = window.fetch.bind(window);
   window.fetch = async (input, init) => {
@@ -39,7 +40,14 @@ function pageScript({ pieces, gapMs }) {
               due += gapMs;
             }
             if (sent === pieces) {
-              const citations = [{ source: 's3://demo/Return-Policy.pdf', text: 'Refunds take 5 to 7 business days.', pageStart: 3, pageEnd: 3 }];
+              const citations = [
+                {
+                  source: 's3://demo/Return-Policy.pdf',
+                  text: 'Refunds take 5 to 7 business days.',
+                  pageStart: 3,
+                  pageEnd: 3,
+                },
+              ];
               controller.enqueue(encoder.encode(JSON.stringify({ content: '', isComplete: true, citations }) + '\n'));
               controller.close();
               window.__streamEnd = performance.now();

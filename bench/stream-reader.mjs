@@ -5,6 +5,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { median } from './lib/procs.mjs';
 
 const TARGET_BYTES = 10 * 1024 * 1024;
 const ROUNDS = 7;
@@ -36,7 +37,20 @@ function random(seed) {
 }
 
 function makeEvents() {
-  const words = ['Refunds', 'take', '5 to 7', 'business', 'days', 'après', 'le', 'retour', '— ✓', '😀', 'garantie', 'Größe'];
+  const words = [
+    'Refunds',
+    'take',
+    '5 to 7',
+    'business',
+    'days',
+    'après',
+    'le',
+    'retour',
+    '— ✓',
+    '😀',
+    'garantie',
+    'Größe',
+  ];
   const next = random(7);
   const lines = [];
   let size = 0;
@@ -46,11 +60,13 @@ function makeEvents() {
     lines.push(line);
     size += Buffer.byteLength(line);
   }
-  lines.push(JSON.stringify({ content: '', isComplete: true, citations: [{ source: 's3://b/x.pdf', text: 't' }] }) + '\n');
+  lines.push(
+    JSON.stringify({ content: '', isComplete: true, citations: [{ source: 's3://b/x.pdf', text: 't' }] }) + '\n',
+  );
   const bytes = new TextEncoder().encode(lines.join(''));
   const chunks = [];
   const cut = random(11);
-  for (let at = 0; at < bytes.length; ) {
+  for (let at = 0; at < bytes.length;) {
     const length = 1 + Math.floor(cut() * 16384);
     chunks.push(bytes.subarray(at, at + length));
     at += length;
@@ -96,8 +112,6 @@ async function baseline(body, onChunk) {
   if (buffer !== '') handle(buffer);
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
 export async function benchStreamReader({ repo }) {
   const { readReplyStream } = await loadReader(repo);
   const data = makeEvents();
@@ -116,9 +130,17 @@ export async function benchStreamReader({ repo }) {
     if (round >= 0) timings.baseline.push(performance.now() - start);
     counts.baseline = pieces;
   }
-  if (counts.reader !== counts.baseline) throw new Error(`reader saw ${counts.reader} pieces, baseline ${counts.baseline}`);
+  if (counts.reader !== counts.baseline)
+    throw new Error(`reader saw ${counts.reader} pieces, baseline ${counts.baseline}`);
   const mbPerSecond = (ms) => data.bytes / 1024 / 1024 / (ms / 1000);
   const reader = mbPerSecond(median(timings.reader));
   const plain = mbPerSecond(median(timings.baseline));
-  return { bytes: data.bytes, chunks: data.chunks.length, events: data.events, readerMBps: reader, baselineMBps: plain, ratio: reader / plain };
+  return {
+    bytes: data.bytes,
+    chunks: data.chunks.length,
+    events: data.events,
+    readerMBps: reader,
+    baselineMBps: plain,
+    ratio: reader / plain,
+  };
 }
