@@ -2,34 +2,24 @@
 // conversation of its bot, in the running, signed-in program.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { SANDBOX_URL, SIGN_IN_CODE } from '../lib/services.mjs';
+import { apiGet, apiToken } from '../lib/record-flows.mjs';
 import { launchApp, secondLaunch } from '../lib/real-app.mjs';
 import { signIn, signOut, signedInAs } from '../lib/app-flows.mjs';
 
 const NIMBUS_SALES = '6650a1f0c2d4e8a1b3c5d702';
 
-async function sandboxCall(path, { token, body } = {}) {
-  const response = await fetch(SANDBOX_URL + path, {
-    method: body ? 'POST' : 'GET',
-    headers: { 'content-type': 'application/json', ...(token ? { authorization: `Bearer ${token}` } : {}) },
-    body: body ? JSON.stringify(body) : undefined,
-  });
-  const answer = await response.json();
-  if (!response.ok) throw new Error(`${path}: ${response.status} ${JSON.stringify(answer)}`);
-  return answer.data;
-}
-
 /** A seeded conversation of a bot other than the one the chat view starts on, and its first question. */
 async function conversationOfNimbusSales() {
-  const email = 'owner@example.com';
-  await sandboxCall('/auth/login/email', { body: { email } });
-  const { tokens } = await sandboxCall('/auth/verify/email', { body: { email, otp: SIGN_IN_CODE } });
-  const list = await sandboxCall(`/conversations?chatbotId=${NIMBUS_SALES}&page=1&limit=10`, {
-    token: tokens.accessToken,
-  });
+  const token = await apiToken('owner@example.com');
+  const data = async (path) => {
+    const response = await apiGet(token, path);
+    if (!response.ok) throw new Error(`${path}: ${response.status}`);
+    return (await response.json()).data;
+  };
+  const list = await data(`/conversations?chatbotId=${NIMBUS_SALES}&page=1&limit=10`);
   const id = list.docs[0].id ?? list.docs[0]._id;
-  const detail = await sandboxCall(`/conversations/${id}`, { token: tokens.accessToken });
-  const question = detail.messages.find((m) => m.role === 'user' || m.sender === 'user') ?? detail.messages[0];
+  const detail = await data(`/conversations/${id}`);
+  const question = detail.messages.find((m) => m.role === 'user') ?? detail.messages[0];
   return { id, question: question.content };
 }
 
