@@ -15,6 +15,10 @@ function sandboxBinary() {
   return process.env.PALVINOR_SANDBOX ?? join(REPO, 'build', 'sandbox', 'palvinor-sandbox');
 }
 
+// Tools colour their output when CI is set, even into a pipe, and a colour
+// code can fall inside the text we look for.
+const ANSI_ESCAPE = /\x1b\[[0-9;]*m/g;
+
 // Waits for the service's own ready line: polling the port could reach
 // another program that already holds it.
 function waitForReady(child, pattern, what) {
@@ -23,7 +27,7 @@ function waitForReady(child, pattern, what) {
     const timer = setTimeout(() => reject(new Error(`${what} did not start:\n${output}`)), 20000);
     child.stdout.on('data', (chunk) => {
       output += chunk;
-      if (pattern.test(output)) {
+      if (pattern.test(output.replace(ANSI_ESCAPE, ''))) {
         clearTimeout(timer);
         resolve();
       }
@@ -68,6 +72,7 @@ export async function startPreview() {
   const vite = join(REPO, 'ui', 'node_modules', 'vite', 'bin', 'vite.js');
   const child = spawn(process.execPath, [vite, 'preview', '--host', '127.0.0.1', '--port', '9000', '--strictPort'], {
     cwd: join(REPO, 'ui'),
+    env: { ...process.env, NO_COLOR: '1' },
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   child.stdout.resume();
