@@ -20,8 +20,11 @@ declare module '@mantine/core' {
  */
 const dropdown = { classNames: { dropdown: 'pv-dropdown' } };
 
-const fontFamily =
-  'system-ui, -apple-system, "Segoe UI", Cantarell, Ubuntu, "Noto Sans", "Helvetica Neue", Arial, sans-serif';
+// The desktop's own sans-serif face. Every family in a list that the system
+// lacks costs WebKitGTK a fontconfig fallback search per size and weight on
+// the first layout: a long cross-platform list made the sign-in screen's first
+// layout about 110 ms slower.
+const fontFamily = 'sans-serif';
 
 export const mantineTheme = createTheme({
   primaryColor: 'primary',
