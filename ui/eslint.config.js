@@ -27,7 +27,12 @@ export default tseslint.config(
     languageOptions: { globals: globals.node },
   },
   {
-    files: ['**/*.js'],
+    files: ['**/*.js', '**/*.mjs'],
     languageOptions: { globals: globals.node },
+  },
+  {
+    // Classic scripts the page runs before the app.
+    files: ['static/**/*.js'],
+    languageOptions: { globals: globals.browser, sourceType: 'script' },
   },
 );

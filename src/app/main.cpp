@@ -7,6 +7,7 @@
 
 #include "build_config.hpp"
 #include "commands/auth/google_sign_in_config.hpp"
+#include "commands/auth/stored_session_probe.hpp"
 #include "commands/register_commands.hpp"
 #include "credentials/secret_service_store.hpp"
 #include "lib/app.hpp"
@@ -14,6 +15,7 @@
 #include "lib/auth_state.hpp"
 #include "lib/csp.hpp"
 #include "lib/data_folder.hpp"
+#include "lib/entry_page.hpp"
 #include "lib/http_client.hpp"
 #include "lib/updates/updater_config.hpp"
 #include "lib/worker_pool.hpp"
@@ -77,8 +79,22 @@ int runApp(std::vector<std::string> args) {
   Updater updater(http, updaterConfigFromBuild(runningProgramPath()));
   app.setUpdater(&updater);
   WorkerPool workers(4);
-  app.setExecutor({[&workers](std::function<void()> task) { workers.submit(std::move(task)); },
-                   [&shell](std::function<void()> task) { shell.postToMain(std::move(task)); }});
+  const CommandExecutor executor{
+      [&workers](std::function<void()> task) { workers.submit(std::move(task)); },
+      [&shell](std::function<void()> task) { shell.postToMain(std::move(task)); }};
+  app.setExecutor(executor);
+
+  // The built page shows the sign-in screen from its own markup; with a stored
+  // session it is cut out. The keyring is asked now, while the window and the
+  // web process start, so the page's request does not wait for it.
+  StoredSessionProbe storedSession(credentials, executor);
+  storedSession.start();
+  shell.setEntryPageFilter(
+      [&storedSession](std::string page, std::function<void(std::string)> serve) {
+        storedSession.ask([page = std::move(page), serve = std::move(serve)](bool stored) mutable {
+          serve(stored ? withoutSignedOutScreen(std::move(page)) : std::move(page));
+        });
+      });
   if (build::kTestHooks) {
     shell.addTestAction("tray-open", [&app] { app.onTrayItem("open"); });
     shell.addTestAction("tray-quit", [&app] { app.onTrayItem("quit"); });

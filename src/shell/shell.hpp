@@ -47,6 +47,12 @@ struct SaveDialogAnswer {
 
 // What the host's own logic offers the shell. Every call arrives on the main
 // thread.
+// Rewrites the entry page before the webview gets it, answering through
+// `serve` on the main thread, possibly later: the first page depends on
+// whether a session is stored.
+using EntryPageFilter =
+    std::function<void(std::string page, std::function<void(std::string)> serve)>;
+
 class ShellHooks {
  public:
   virtual ~ShellHooks() = default;

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "lib/entry_page.hpp"
 #include "lib/media_types.hpp"
 
 namespace palvinor {
@@ -52,7 +53,7 @@ TEST(EmbeddedAssets, HoldsTheEntryAndTheBrandImages) {
   EXPECT_EQ(assets::find("/../index.html"), nullptr);
 }
 
-TEST(EmbeddedAssets, TheEntryPageHasOneModuleScriptAndOneStylesheet) {
+TEST(EmbeddedAssets, TheEntryPageCarriesTheSignedOutScreenAndItsScripts) {
   auto html = assets::decompress(*assets::find("/index.html"));
   ASSERT_TRUE(html.has_value());
   auto count = [&](const std::string& needle) {
@@ -62,9 +63,18 @@ TEST(EmbeddedAssets, TheEntryPageHasOneModuleScriptAndOneStylesheet) {
     return n;
   };
   EXPECT_NE(html->find("<title>Palvinor</title>"), std::string::npos);
-  EXPECT_EQ(count("<script"), 1u);
+  // The theme script runs before the first paint, the app's module after it.
+  EXPECT_EQ(count("<script"), 2u);
   EXPECT_EQ(count("type=\"module\""), 1u);
   EXPECT_EQ(count("rel=\"stylesheet\""), 1u);
+  EXPECT_NE(html->find("src=\"/static/theme.js\""), std::string::npos);
+  EXPECT_NE(assets::find("/static/theme.js"), nullptr);
+  // The sign-in screen is in the page itself, and cutting it out leaves an empty root.
+  EXPECT_EQ(count(std::string(kSignedOutStart)), 1u);
+  EXPECT_NE(html->find("Welcome to AI Chatbot Hub"), std::string::npos);
+  const auto cut = withoutSignedOutScreen(*html);
+  EXPECT_NE(cut.find("<div id=\"root\"></div>"), std::string::npos);
+  EXPECT_EQ(cut.find("Welcome to AI Chatbot Hub"), std::string::npos);
 }
 
 TEST(MediaTypes, ByExtension) {

@@ -12,6 +12,7 @@
 #include "assets/embedded_assets.hpp"
 #include "lib/app_identity.hpp"
 #include "lib/bench_probe.hpp"
+#include "lib/entry_page.hpp"
 #include "lib/page_scripts.hpp"
 #include "lib/url.hpp"
 #include "shell/gtk/bench_paint_report.hpp"
@@ -62,6 +63,7 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
 
 struct SchemeContext {
   std::string csp;
+  const EntryPageFilter* entryPage;  // the shell's; empty when unset
 };
 
 void finishWithBody(WebKitURISchemeRequest* request, int status, const char* reason,
@@ -105,7 +107,16 @@ void onAppSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
     return;
   }
   std::string mediaType(asset->mediaType.substr(0, asset->mediaType.find(';')));
-  finishWithBody(request, 200, "OK", mediaType, std::move(*bytes), context->csp);
+  if (!isEntryPagePath(path ? path : "/") || !*context->entryPage) {
+    finishWithBody(request, 200, "OK", mediaType, std::move(*bytes), context->csp);
+    return;
+  }
+  g_object_ref(request);
+  (*context->entryPage)(std::move(*bytes),
+                        [request, mediaType, csp = context->csp](std::string page) {
+                          finishWithBody(request, 200, "OK", mediaType, std::move(page), csp);
+                          g_object_unref(request);
+                        });
 }
 
 gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value,
@@ -314,7 +325,7 @@ WebKitWebContext* GtkShell::createWebContext() {
   webkit_web_context_set_sandbox_enabled(context, TRUE);
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
-  auto* schemeContext = new SchemeContext{options_.contentSecurityPolicy};
+  auto* schemeContext = new SchemeContext{options_.contentSecurityPolicy, &entryPage_};
   webkit_web_context_register_uri_scheme(context, kAppScheme, onAppSchemeRequest, schemeContext,
                                          [](gpointer p) { delete static_cast<SchemeContext*>(p); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);

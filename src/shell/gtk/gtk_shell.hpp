@@ -76,6 +76,8 @@ class GtkShell final : public Shell {
   // Test builds export these as application actions on the session bus
   // (org.gtk.Actions), so tests can press the tray's items and request a close.
   void addTestAction(std::string name, std::function<void()> action);
+  // Set before run(): the entry page passes through it on every load.
+  void setEntryPageFilter(EntryPageFilter filter) { entryPage_ = std::move(filter); }
 
   // Called from GLib signal trampolines.
   int handleCommandLine(const std::vector<std::string>& argv, bool remote);
@@ -105,6 +107,7 @@ class GtkShell final : public Shell {
   int exitCode_ = 0;
   std::optional<std::string> setupError_;
   std::vector<std::pair<std::string, std::function<void()>>> testActions_;
+  EntryPageFilter entryPage_;
 };
 
 }  // namespace palvinor

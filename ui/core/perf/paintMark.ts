@@ -1,23 +1,49 @@
 import { useEffect } from 'react';
 
-/** Performance marks `make bench` waits for: a screen's first frame is on screen. */
+/** Performance marks `make bench` waits for. */
 export const PAINT_MARKS = {
+  /** The sign-in screen is on screen. */
   signIn: 'palvinor:signin-painted',
+  /** The sign-in screen is on screen and answers input. */
+  signInReady: 'palvinor:signin-ready',
   frame: 'palvinor:frame-painted',
 } as const;
 
 const marked = new Set<string>();
+let startedSignedOut = false;
 
 /**
- * Sets the mark once, after the next frame has been painted: the animation
- * frame callback runs just before the paint, the task queued from it just after.
+ * The page arrived with the sign-in screen in its markup, so the screen was
+ * painted before any script ran: its first contentful paint.
  */
+export function notePageStartedSignedOut(): void {
+  startedSignedOut = true;
+}
+
+function markAfterNextPaint(names: string[]): void {
+  // The animation frame callback runs just before the paint, the task queued from it just after.
+  requestAnimationFrame(() => {
+    setTimeout(() => {
+      for (const name of names) performance.mark(name);
+    }, 0);
+  });
+}
+
+/** Sets the mark once, after the next frame has been painted. */
 export function markPainted(name: string): void {
   if (marked.has(name) || typeof performance.mark !== 'function') return;
   marked.add(name);
-  requestAnimationFrame(() => {
-    setTimeout(() => performance.mark(name), 0);
-  });
+  if (name !== PAINT_MARKS.signIn) {
+    markAfterNextPaint([name]);
+    return;
+  }
+  const firstPaint = startedSignedOut ? performance.getEntriesByName('first-contentful-paint')[0] : undefined;
+  if (firstPaint) {
+    performance.mark(name, { startTime: firstPaint.startTime });
+    markAfterNextPaint([PAINT_MARKS.signInReady]);
+  } else {
+    markAfterNextPaint([name, PAINT_MARKS.signInReady]);
+  }
 }
 
 /** Marks `name` when the calling component first paints. */

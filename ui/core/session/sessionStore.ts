@@ -2,6 +2,7 @@ import { create } from 'zustand';
 import { api, type ApiClient } from '../api/ApiClient';
 import { tokenManager, type TokenManager } from '../auth/tokenManager';
 import { fetchCurrentUser } from './api';
+import { pageStartsSignedOut } from './startState';
 import type { User } from './user';
 
 export type SessionStatus = 'loading' | 'guest' | 'authenticated';
@@ -18,9 +19,9 @@ export interface SessionState {
   signOut: () => Promise<void>;
 }
 
-export function createSessionStore(tokens: TokenManager, client: ApiClient) {
+export function createSessionStore(tokens: TokenManager, client: ApiClient, initialStatus: SessionStatus = 'loading') {
   return create<SessionState>()((set) => ({
-    status: 'loading',
+    status: initialStatus,
     user: null,
     bootstrap: async () => {
       let user: User | null = null;
@@ -42,4 +43,6 @@ export function createSessionStore(tokens: TokenManager, client: ApiClient) {
   }));
 }
 
-export const useSessionStore = createSessionStore(tokenManager, api);
+// The first render must match the page it takes over, and zustand hands
+// hydration the store's initial state.
+export const useSessionStore = createSessionStore(tokenManager, api, pageStartsSignedOut() ? 'guest' : 'loading');

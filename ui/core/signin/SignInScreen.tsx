@@ -1,6 +1,5 @@
 import { Text, Title } from '@mantine/core';
 import { PAINT_MARKS, usePaintMark } from '../perf/paintMark';
-import { useThemeStore } from '../theme/themeStore';
 import { BrandPanel } from './BrandPanel';
 import { EmailStep } from './EmailStep';
 import { OtpStep } from './OtpStep';
@@ -11,7 +10,6 @@ import { WindowStrip } from './WindowStrip';
 /** Shown while nobody is signed in; it fills the window and brings its own window buttons. */
 export function SignInScreen() {
   const model = useSignIn();
-  const theme = useThemeStore((state) => state.theme);
   usePaintMark(PAINT_MARKS.signIn);
   return (
     <div className="pv-signin">
@@ -20,9 +18,18 @@ export function SignInScreen() {
         <WindowStrip />
         <div className="pv-signin-body">
           <div className="pv-signin-column">
+            {/* Both, one shown by the theme's stylesheet: the page's own markup paints
+                before the theme is known to the script. */}
             <img
-              className="pv-signin-logo"
-              src={theme === 'dark' ? '/brand/logo-white.png' : '/brand/logo.png'}
+              className="pv-signin-logo pv-logo-light"
+              src="/brand/logo.png"
+              alt="palvinor"
+              width={131}
+              height={28}
+            />
+            <img
+              className="pv-signin-logo pv-logo-dark"
+              src="/brand/logo-white.png"
               alt="palvinor"
               width={131}
               height={28}

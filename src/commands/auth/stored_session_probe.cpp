@@ -1,0 +1,36 @@
+#include "commands/auth/stored_session_probe.hpp"
+
+#include <memory>
+
+#include "commands/auth/session_commands.hpp"
+
+namespace palvinor {
+
+StoredSessionProbe::StoredSessionProbe(CredentialStore& credentials, CommandExecutor executor)
+    : credentials_(credentials), executor_(std::move(executor)) {}
+
+bool StoredSessionProbe::lookUp() {
+  auto stored = has_session(credentials_);
+  return stored.ok() && stored.value();
+}
+
+void StoredSessionProbe::start() {
+  auto done = std::make_shared<std::promise<bool>>();
+  atLaunch_ = done->get_future().share();
+  executor_.runOnWorker([this, done] { done->set_value(lookUp()); });
+}
+
+void StoredSessionProbe::ask(std::function<void(bool stored)> answer) {
+  std::optional<std::shared_future<bool>> launch;
+  launch.swap(atLaunch_);
+  if (launch && launch->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    answer(launch->get());
+    return;
+  }
+  executor_.runOnWorker([this, launch, answer = std::move(answer)] {
+    bool stored = launch ? launch->get() : lookUp();
+    executor_.runOnMain([answer, stored] { answer(stored); });
+  });
+}
+
+}  // namespace palvinor
