@@ -9,28 +9,22 @@ import { loadProfile } from './build/profile.ts';
 const uiDir = dirname(fileURLToPath(import.meta.url));
 
 /**
- * Puts the brand images of ui/brand at /brand/* and the scripts of ui/static
- * (classic scripts the page runs before the app) at /static/* in the build
- * output; the dev server already serves both from the project root.
+ * Puts the four brand images of ui/brand at /brand/* in the build output; the
+ * dev server already serves them from the project root at the same paths.
  */
-function staticFiles(): Plugin {
-  const folders = [
-    { name: 'brand', pattern: /\.(png|jpg)$/ },
-    { name: 'static', pattern: /\.js$/ },
-  ];
+function brandImages(): Plugin {
+  const brandDir = join(uiDir, 'brand');
   return {
-    name: 'palvinor-static-files',
+    name: 'palvinor-brand-images',
     apply: 'build',
     generateBundle() {
-      for (const folder of folders) {
-        for (const name of readdirSync(join(uiDir, folder.name))) {
-          if (!folder.pattern.test(name)) continue;
-          this.emitFile({
-            type: 'asset',
-            fileName: `${folder.name}/${name}`,
-            source: readFileSync(join(uiDir, folder.name, name)),
-          });
-        }
+      for (const name of readdirSync(brandDir)) {
+        if (!/\.(png|jpg)$/.test(name)) continue;
+        this.emitFile({
+          type: 'asset',
+          fileName: `brand/${name}`,
+          source: readFileSync(join(brandDir, name)),
+        });
       }
     },
   };
@@ -42,7 +36,7 @@ const profile = loadProfile(join(uiDir, '..', 'config'), process.env.PALVINOR_PR
 export default defineConfig({
   base: '/',
   publicDir: false,
-  plugins: [react(), staticFiles()],
+  plugins: [react(), brandImages()],
   define: Object.fromEntries(
     Object.entries(profile).map(([key, value]) => [`import.meta.env.${key}`, JSON.stringify(value)]),
   ),

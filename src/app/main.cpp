@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/embedded_assets.hpp"
 #include "build_config.hpp"
 #include "commands/auth/google_sign_in_config.hpp"
 #include "commands/auth/stored_session_probe.hpp"
@@ -24,6 +25,14 @@
 namespace {
 
 using namespace palvinor;
+
+// The entry page sets the theme from an inline script before its first paint;
+// the policy admits exactly the page's own inline scripts, by their hashes.
+std::vector<std::string> entryPageScriptHashes() {
+  const auto* page = assets::find("/index.html");
+  auto html = page ? assets::decompress(*page) : std::nullopt;
+  return html ? inlineScriptHashes(*html) : std::vector<std::string>{};
+}
 
 int runApp(std::vector<std::string> args) {
   const EnvLookup env = processEnvironment();
@@ -45,7 +54,8 @@ int runApp(std::vector<std::string> args) {
 
   // 2-3. The shell and its services.
   GtkShellOptions shellOptions{kAppIdentifier, dataDir, cacheDir,
-                               contentSecurityPolicy(cspHostsFromBuild()), automation};
+                               contentSecurityPolicy(cspHostsFromBuild(), entryPageScriptHashes()),
+                               automation};
   std::string apiBase = build::kApiBase;
   if constexpr (build::kTestHooks) {
     // End-to-end tests point the native side at their own sandbox, keep an

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace palvinor {
 
@@ -16,6 +18,13 @@ struct CspHosts {
 CspHosts cspHostsFromBuild();
 
 // The policy sent with every page of the app origin. Directive order is fixed.
-std::string contentSecurityPolicy(const CspHosts& hosts);
+// `scriptHashes` ("sha256-…") admit the entry page's own inline scripts, and
+// no other inline script.
+std::string contentSecurityPolicy(const CspHosts& hosts,
+                                  const std::vector<std::string>& scriptHashes = {});
+
+// The CSP hash source of every inline script in `page`: each element written
+// exactly `<script>` (no attributes) up to the next `</script>`.
+std::vector<std::string> inlineScriptHashes(std::string_view page);
 
 }  // namespace palvinor

@@ -24,6 +24,37 @@ TEST(ContentSecurityPolicy, ListsTheDirectivesInOrderWithTheConfiguredHosts) {
             "style-src 'self' 'unsafe-inline'");
 }
 
+TEST(ContentSecurityPolicy, AdmitsTheHashedInlineScriptsOnly) {
+  CspHosts hosts{"a.example", "b.example", "s.example", "c.example"};
+  auto policy = contentSecurityPolicy(hosts, {"sha256-AAA=", "sha256-BBB="});
+  EXPECT_NE(policy.find("; script-src 'self' 'sha256-AAA=' 'sha256-BBB='; style-src"),
+            std::string::npos);
+  EXPECT_EQ(policy.find("unsafe-inline';"), std::string::npos);
+}
+
+TEST(ContentSecurityPolicy, HashesEachAttributeFreeInlineScript) {
+  // Known digests: SHA-256 of "" and of "alert(1)", base64.
+  const std::string empty = "sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=";
+  const std::string alert = "sha256-bhHHL3z2vDgxUt0W3dWQOrprscmda2Y5pLsLg4GF+pI=";
+  struct Case {
+    const char* page;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"<head><script>alert(1)</script></head>", {alert}},
+      {"<script></script><p>x</p><script>alert(1)</script>", {empty, alert}},
+      // Scripts with a source or other attributes load under 'self'; an
+      // unclosed script is not a script the page can run.
+      {R"(<script src="/a.js"></script><script type="module">alert(1)</script>)", {}},
+      {"<script>alert(1)", {}},
+      {"no scripts", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    EXPECT_EQ(inlineScriptHashes(c.page), c.expected);
+  }
+}
+
 TEST(ContentSecurityPolicy, BuildHostsComeFromTheProfile) {
   auto policy = contentSecurityPolicy(cspHostsFromBuild());
   EXPECT_EQ(policy.find("script-src 'self';") != std::string::npos, true);

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "lib/csp.hpp"
 #include "lib/entry_page.hpp"
 #include "lib/media_types.hpp"
 
@@ -63,12 +64,15 @@ TEST(EmbeddedAssets, TheEntryPageCarriesTheSignedOutScreenAndItsScripts) {
     return n;
   };
   EXPECT_NE(html->find("<title>Palvinor</title>"), std::string::npos);
-  // The theme script runs before the first paint, the app's module after it.
+  // The theme script runs before the first paint, the app's module after it;
+  // it and the entry stylesheet are inline, so the first paint waits for no
+  // request.
   EXPECT_EQ(count("<script"), 2u);
   EXPECT_EQ(count("type=\"module\""), 1u);
-  EXPECT_EQ(count("rel=\"stylesheet\""), 1u);
-  EXPECT_NE(html->find("src=\"/static/theme.js\""), std::string::npos);
-  EXPECT_NE(assets::find("/static/theme.js"), nullptr);
+  EXPECT_EQ(count("rel=\"stylesheet\""), 0u);
+  EXPECT_NE(html->find("<style>"), std::string::npos);
+  EXPECT_EQ(html->find("src=\"/static/theme.js\""), std::string::npos);
+  EXPECT_EQ(inlineScriptHashes(*html).size(), 1u);
   // The sign-in screen is in the page itself, and cutting it out leaves an empty root.
   EXPECT_EQ(count(std::string(kSignedOutStart)), 1u);
   EXPECT_NE(html->find("Welcome to AI Chatbot Hub"), std::string::npos);

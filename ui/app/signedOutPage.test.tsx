@@ -30,6 +30,7 @@ describe('the built page with the signed-out screen', () => {
     const markup = renderSignedOutPage();
     expect(markup).toContain('Welcome to AI Chatbot Hub');
     expect(markup).not.toContain('aria-label="Loading"');
+    expect(markup).not.toContain('rel="preload"');
 
     const root = layOutPage(`${SIGNED_OUT_MARKERS.start}${markup}${SIGNED_OUT_MARKERS.end}`);
     const app = await loadApp();

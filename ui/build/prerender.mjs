@@ -1,8 +1,10 @@
-// Renders the signed-out screen into dist/index.html after `vite build`, so
-// the first paint shows the sign-in screen before any script has run (the
-// browser paints the markup while the module script still loads). main.tsx
-// hydrates it. A plain DOM stands in for the page while the app's modules load.
-import { readFileSync, writeFileSync } from 'node:fs';
+// Readies dist/index.html for its first paint after `vite build`: the
+// signed-out screen is rendered into it, so the sign-in screen is painted
+// before any script has run (main.tsx hydrates it), and the entry stylesheet
+// and the theme script are inlined, so that paint waits for no other request
+// (the host admits the inline script by its hash). A plain DOM stands in for
+// the page while the app's modules load.
+import { readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { JSDOM } from 'jsdom';
@@ -60,8 +62,35 @@ try {
   await server.close();
 }
 
-const html = readFileSync(pagePath, 'utf8');
+// The stylesheet link vite writes for the entry; the file goes once it is inlined.
+function inlineEntryStylesheet(html) {
+  const links = [...html.matchAll(/<link rel="stylesheet"[^>]* href="(\/assets\/[^"]+\.css)">/g)];
+  if (links.length !== 1) throw new Error(`prerender: expected one entry stylesheet, found ${links.length}`);
+  const [link, href] = links[0];
+  const file = join(uiDir, 'dist', href);
+  const css = readFileSync(file, 'utf8');
+  if (css.includes('</style')) throw new Error(`prerender: ${href} cannot be inlined`);
+  rmSync(file);
+  return html.replace(link, () => `<style>${css}</style>`);
+}
+
+// The theme script tag of index.html (vite leaves it as written, less the
+// vite-ignore attribute).
+function inlineThemeScript(html) {
+  const tags = [...html.matchAll(/<script\s+src="\/static\/theme\.js"><\/script>/g)];
+  if (tags.length !== 1) throw new Error(`prerender: expected one theme script tag, found ${tags.length}`);
+  const code = readFileSync(join(uiDir, 'static', 'theme.js'), 'utf8');
+  if (code.includes('</script')) throw new Error('prerender: the theme script cannot be inlined');
+  return html.replace(tags[0][0], () => `<script>${code}</script>`);
+}
+
+let html = readFileSync(pagePath, 'utf8');
 if (!html.includes(ROOT_SLOT)) throw new Error(`prerender: ${pagePath} has no empty ${ROOT_SLOT}`);
 if (!markup.includes('pv-signin')) throw new Error('prerender: the rendered page is not the sign-in screen');
-writeFileSync(pagePath, html.replace(ROOT_SLOT, `<div id="root">${markers.start}${markup}${markers.end}</div>`));
-console.log(`prerender: signed-out screen in dist/index.html (${(markup.length / 1024).toFixed(1)} KB)`);
+html = html.replace(ROOT_SLOT, () => `<div id="root">${markers.start}${markup}${markers.end}</div>`);
+html = inlineEntryStylesheet(html);
+html = inlineThemeScript(html);
+writeFileSync(pagePath, html);
+console.log(
+  `prerender: signed-out screen, entry stylesheet and theme script in dist/index.html (${(html.length / 1024).toFixed(1)} KB)`,
+);
