@@ -1,6 +1,8 @@
 // The floor for start-up and memory: a bare WebKitGTK window of the app's size
 // loading a one-line static page from a custom scheme, with nothing else.
 // Prints the first paint time like the app does under PALVINOR_BENCH_FIRST_PAINT.
+//   palvinor-floor [--no-compositing] [--sandbox]
+// --sandbox turns on the web process sandbox the app runs with, to show its share.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -37,10 +39,17 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
+  bool noCompositing = false;
+  bool sandbox = false;
+  for (int i = 1; i < argc; ++i) {
+    noCompositing = noCompositing || std::strcmp(argv[i], "--no-compositing") == 0;
+    sandbox = sandbox || std::strcmp(argv[i], "--sandbox") == 0;
+  }
   WebKitWebContext* context = webkit_web_context_new();
+  if (sandbox) webkit_web_context_set_sandbox_enabled(context, TRUE);
   webkit_web_context_register_uri_scheme(context, "floor", onRequest, nullptr, nullptr);
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
-  if (argc > 1 && std::strcmp(argv[1], "--no-compositing") == 0) {
+  if (noCompositing) {
     webkit_settings_set_hardware_acceleration_policy(
         webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

@@ -1,5 +1,6 @@
-// The weight of the UI: what the first paint loads (index.html's script,
-// stylesheets and module preloads, with the modules they import statically),
+// The weight of the UI: what the first paint loads (index.html itself, with
+// its inline stylesheet and markup, and its script, stylesheets and module
+// preloads, with the modules they import statically),
 // every lazily loaded chunk, the embedded asset table and the executable.
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
@@ -33,7 +34,8 @@ export function benchPayload({ repo, build }) {
   const dist = join(repo, 'ui', 'dist');
   const assets = join(dist, 'assets');
   const html = readFileSync(join(dist, 'index.html'), 'utf8');
-  const entry = [...html.matchAll(/(?:src|href)="\/assets\/([^"]+\.(?:js|css))"/g)].map((m) => m[1]);
+  // Tags and the loader that adds the app's script after the first paint.
+  const entry = [...new Set([...html.matchAll(/["']\/assets\/([^"']+\.(?:js|css))["']/g)].map((m) => m[1]))];
 
   // Close the set over static imports.
   const initial = new Set(entry);
@@ -52,6 +54,8 @@ export function benchPayload({ repo, build }) {
   const files = readdirSync(assets).filter((f) => /\.(js|css)$/.test(f));
   const measure = (file) => ({ file, ...sizes(readFileSync(join(assets, file))) });
   const initialFiles = files.filter((f) => initial.has(f)).map(measure);
+  const page = sizes(Buffer.from(html));
+  const inlineCss = [...html.matchAll(/<style[^>]*>([\s\S]*?)<\/style>/g)].map((m) => sizes(Buffer.from(m[1])));
   const lazy = files
     .filter((f) => !initial.has(f))
     .map(measure)
@@ -71,9 +75,11 @@ export function benchPayload({ repo, build }) {
   const assetLibrary = join(repo, build, 'src', 'libpalvinor_assets.a');
   return {
     initial: {
+      page,
       js: sum(initialFiles.filter((f) => f.file.endsWith('.js'))),
-      css: sum(initialFiles.filter((f) => f.file.endsWith('.css'))),
-      total: sum(initialFiles),
+      // Inline in the page (counted there) and any linked stylesheet.
+      css: sum([...inlineCss, ...initialFiles.filter((f) => f.file.endsWith('.css'))]),
+      total: sum([page, ...initialFiles]),
       files: initialFiles,
     },
     lazyChunks: lazy,

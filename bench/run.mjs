@@ -34,6 +34,8 @@ const s = startup.startupMs;
 const m = startup.memory;
 const ratios = {
   signInVsFloor: ratio(s.palvinor.signIn, s.floor.page),
+  signInVsSandboxedFloor: ratio(s.palvinor.signIn, s.floor.sandboxedPage),
+  signInReadyVsChromium: ratio(s.palvinor.signInReady, s.chromium.signInReady),
   signInVsChromium: ratio(s.palvinor.signIn, s.chromium.signIn),
   frameVsFloor: ratio(s.palvinor.frame, s.floor.page),
   memoryVsFloor: ratio(m.palvinor?.pssMb, m.floor?.pssMb),
@@ -41,16 +43,18 @@ const ratios = {
 };
 
 console.log(`\nStart-up to first paint (medians of ${runs} interleaved cold starts)`);
-console.log('candidate          sign-in screen   signed-in frame');
-console.log(`palvinor           ${ms(s.palvinor.signIn).padStart(14)}   ${ms(s.palvinor.frame).padStart(15)}`);
-console.log(`floor (one line)   ${ms(s.floor.page).padStart(14)}   ${'—'.padStart(15)}`);
-console.log(`chromium --app     ${ms(s.chromium.signIn).padStart(14)}   ${'n/a'.padStart(15)}`);
+console.log('candidate          sign-in screen   sign-in ready   signed-in frame');
+const row = (name, a, b, c) => console.log(`${name.padEnd(18)} ${a.padStart(14)}   ${b.padStart(13)}   ${c.padStart(15)}`);
+row('palvinor', ms(s.palvinor.signIn), ms(s.palvinor.signInReady), ms(s.palvinor.frame));
+row('floor (one line)', ms(s.floor.page), '—', '—');
+row('floor, sandboxed', ms(s.floor.sandboxedPage), '—', '—');
+row('chromium --app', ms(s.chromium.signIn), ms(s.chromium.signInReady), 'n/a');
 const n = startup.navigationStartMs;
 console.log(
   `process start → navigation start: palvinor ${ms(n.palvinor)}, floor ${ms(n.floor)}, chromium ${ms(n.chromium)}`,
 );
 console.log(
-  `ratios: sign-in a/b ${times(ratios.signInVsFloor)}, a/c ${times(ratios.signInVsChromium)}; frame a/b ${times(ratios.frameVsFloor)}`,
+  `ratios: sign-in a/b ${times(ratios.signInVsFloor)} (sandboxed floor ${times(ratios.signInVsSandboxedFloor)}), a/c ${times(ratios.signInVsChromium)}; ready a/c ${times(ratios.signInReadyVsChromium)}; frame a/b ${times(ratios.frameVsFloor)}`,
 );
 
 console.log('\nMemory at rest (PSS over every process; app and Chromium signed in on the first view)');
@@ -62,8 +66,9 @@ console.log(`ratios: a/b ${times(ratios.memoryVsFloor)}, a/c ${times(ratios.memo
 const p = payload;
 console.log('\nUI payload                raw        gzip       brotli');
 for (const [label, v] of [
+  ['entry page', p.initial.page],
+  ['  its inline CSS', p.initial.css],
   ['initial JS', p.initial.js],
-  ['initial CSS', p.initial.css],
   ['initial total', p.initial.total],
 ]) {
   console.log(`${label.padEnd(20)} ${kb(v.raw).padStart(10)} ${kb(v.gzip).padStart(10)} ${kb(v.brotli).padStart(10)}`);

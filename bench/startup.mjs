@@ -60,9 +60,14 @@ export async function benchStartup({ repo, build, runs, sandboxUrl, uiUrl, code 
   const harness = join(repo, build, 'src', 'palvinor-commands');
   const samples = {
     appSignIn: [],
+    // The sign-in screen painted and taken over by the app: it answers input.
+    appSignInReady: [],
     appFrame: [],
     floor: [],
+    // The floor with the web process sandbox the app runs with.
+    floorSandboxed: [],
     chromiumSignIn: [],
+    chromiumSignInReady: [],
     appMemory: [],
     floorMemory: [],
     chromiumMemory: [],
@@ -83,8 +88,9 @@ export async function benchStartup({ repo, build, runs, sandboxUrl, uiUrl, code 
   for (let i = 0; i < runs; i++) {
     await attempt('appSignIn', async () => {
       clearSession();
-      const run = await startApp(app, MARKS.signIn);
+      const run = await startApp(app, [MARKS.signIn, MARKS.signInReady]);
       samples.appSignIn.push(run.startupMs);
+      samples.appSignInReady.push(run.laterMs[0]);
       samples.appNavigation.push(run.navigationMs);
       await run.stop();
     });
@@ -95,9 +101,15 @@ export async function benchStartup({ repo, build, runs, sandboxUrl, uiUrl, code 
       samples.floorMemory.push(await memoryAtRest(run));
       await run.stop();
     });
+    await attempt('floorSandboxed', async () => {
+      const run = await startFloor(floor, { sandbox: true });
+      samples.floorSandboxed.push(run.startupMs);
+      await run.stop();
+    });
     await attempt('chromiumSignIn', async () => {
-      const run = await startChromium({ repo, url: `${uiUrl}/`, mark: MARKS.signIn });
+      const run = await startChromium({ repo, url: `${uiUrl}/`, marks: [MARKS.signIn, MARKS.signInReady] });
       samples.chromiumSignIn.push(run.startupMs);
+      samples.chromiumSignInReady.push(run.laterMs[0]);
       samples.chromiumNavigation.push(run.navigationMs);
       await signInChromium(run.page, code);
       samples.chromiumMemory.push(await memoryAtRest(run));
@@ -119,9 +131,13 @@ export async function benchStartup({ repo, build, runs, sandboxUrl, uiUrl, code 
   return {
     runs,
     startupMs: {
-      palvinor: { signIn: mid(samples.appSignIn), frame: mid(samples.appFrame) },
-      floor: { page: mid(samples.floor) },
-      chromium: { signIn: mid(samples.chromiumSignIn), frame: null },
+      palvinor: {
+        signIn: mid(samples.appSignIn),
+        signInReady: mid(samples.appSignInReady),
+        frame: mid(samples.appFrame),
+      },
+      floor: { page: mid(samples.floor), sandboxedPage: mid(samples.floorSandboxed) },
+      chromium: { signIn: mid(samples.chromiumSignIn), signInReady: mid(samples.chromiumSignInReady), frame: null },
     },
     navigationStartMs: {
       palvinor: mid(samples.appNavigation),

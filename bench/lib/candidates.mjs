@@ -9,7 +9,11 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { epochNow, killTree } from './procs.mjs';
 
-export const MARKS = { signIn: 'palvinor:signin-painted', frame: 'palvinor:frame-painted' };
+export const MARKS = {
+  signIn: 'palvinor:signin-painted',
+  signInReady: 'palvinor:signin-ready',
+  frame: 'palvinor:frame-painted',
+};
 const PROBE_TIMEOUT_MS = 60000;
 
 function waitForLine(child, pattern, what) {
@@ -57,15 +61,17 @@ async function startWebKit(binary, args, env) {
   });
   child.stderr.setEncoding('utf8');
   try {
-    const [, paint, origin] = await waitForLine(
+    const [, paint, origin, then] = await waitForLine(
       child,
-      /first-paint-epoch-ms (-?[\d.]+) navigation-start-epoch-ms (-?[\d.]+)/,
+      /first-paint-epoch-ms (-?[\d.]+) navigation-start-epoch-ms (-?[\d.]+)((?: then-epoch-ms -?[\d.]+)*)\n/,
       binary,
     );
     if (Number(paint) < 0) throw new Error(`${binary}: the page reported no paint`);
+    const later = [...then.matchAll(/then-epoch-ms (-?[\d.]+)/g)].map((m) => Number(m[1]) - started);
     return {
       startupMs: Number(paint) - started,
       navigationMs: Number(origin) - started,
+      laterMs: later,
       child,
       stop: async () => (await killTree(child), profile.remove()),
     };
@@ -76,29 +82,38 @@ async function startWebKit(binary, args, env) {
   }
 }
 
-export const startApp = (binary, mark) => startWebKit(binary, [], { PALVINOR_BENCH_FIRST_PAINT: mark });
-export const startFloor = (binary) => startWebKit(binary, ['--no-compositing'], {});
+/** `marks`: one mark, or several; startupMs is the first, laterMs the rest. */
+export const startApp = (binary, marks) =>
+  startWebKit(binary, [], { PALVINOR_BENCH_FIRST_PAINT: [marks].flat().join(',') });
+export const startFloor = (binary, { sandbox = false } = {}) =>
+  startWebKit(binary, ['--no-compositing', ...(sandbox ? ['--sandbox'] : [])], {});
 
 const uiRequire = (repo) => createRequire(join(repo, 'ui', 'package.json'));
 
-// The same probe the app runs, evaluated in Chromium's page over the DevTools protocol.
-const markTime = (mark) =>
+// The same probe the app runs, evaluated in Chromium's page over the DevTools
+// protocol: [navigationStart, time of each mark], or a -1 when they did not come.
+const markTimes = (marks) =>
   new Promise((resolve) => {
-    const report = (entry) => resolve([performance.timeOrigin, performance.timeOrigin + entry.startTime]);
-    const seen = performance.getEntriesByName(mark)[0];
-    if (seen) return report(seen);
-    new PerformanceObserver((list) => {
-      const entry = list.getEntriesByName(mark)[0];
-      if (entry) report(entry);
-    }).observe({ type: 'mark', buffered: true });
-    setTimeout(() => resolve([performance.timeOrigin, -1]), 30000);
+    const started = performance.now();
+    const check = () => {
+      const entries = marks.map((mark) => performance.getEntriesByName(mark, 'mark')[0]);
+      if (entries.every(Boolean)) {
+        clearInterval(timer);
+        resolve([performance.timeOrigin, ...entries.map((entry) => performance.timeOrigin + entry.startTime)]);
+      } else if (performance.now() - started > 30000) {
+        clearInterval(timer);
+        resolve([performance.timeOrigin, -1]);
+      }
+    };
+    const timer = setInterval(check, 10);
+    check();
   });
 
 /**
  * Chromium in app mode on `url`. `afterPaint(page)` may drive the page (sign in)
  * before the caller measures memory.
  */
-export async function startChromium({ repo, url, mark, chromium = '/usr/bin/chromium' }) {
+export async function startChromium({ repo, url, marks, chromium = '/usr/bin/chromium' }) {
   const { chromium: driver } = uiRequire(repo)('playwright-core');
   const profile = freshHome();
   const started = epochNow();
@@ -132,11 +147,12 @@ export async function startChromium({ repo, url, mark, chromium = '/usr/bin/chro
       if (!page) await new Promise((r) => setTimeout(r, 50));
     }
     if (!page) throw new Error('chromium: the app page did not open');
-    const [origin, paint] = await page.evaluate(markTime, mark);
-    if (paint < 0) throw new Error(`chromium: no ${mark}`);
+    const [origin, paint, ...later] = await page.evaluate(markTimes, [marks].flat());
+    if (paint < 0) throw new Error(`chromium: no ${marks}`);
     return {
       startupMs: paint - started,
       navigationMs: origin - started,
+      laterMs: later.map((time) => time - started),
       child,
       page,
       stop: async () => {

@@ -54,7 +54,7 @@ TEST(EmbeddedAssets, HoldsTheEntryAndTheBrandImages) {
   EXPECT_EQ(assets::find("/../index.html"), nullptr);
 }
 
-TEST(EmbeddedAssets, TheEntryPageCarriesTheSignedOutScreenAndItsScripts) {
+TEST(EmbeddedAssets, TheEntryPageCarriesTheSignedOutScreenAndPaintsWithoutARequest) {
   auto html = assets::decompress(*assets::find("/index.html"));
   ASSERT_TRUE(html.has_value());
   auto count = [&](const std::string& needle) {
@@ -64,15 +64,14 @@ TEST(EmbeddedAssets, TheEntryPageCarriesTheSignedOutScreenAndItsScripts) {
     return n;
   };
   EXPECT_NE(html->find("<title>Palvinor</title>"), std::string::npos);
-  // The theme script runs before the first paint, the app's module after it;
-  // it and the entry stylesheet are inline, so the first paint waits for no
-  // request.
+  // Two inline scripts, both admitted by hash: the theme, set before the first
+  // paint, and the loader that adds the app's module after it. The stylesheet
+  // is inline too, so the first paint waits for no request.
   EXPECT_EQ(count("<script"), 2u);
-  EXPECT_EQ(count("type=\"module\""), 1u);
+  EXPECT_EQ(inlineScriptHashes(*html).size(), 2u);
   EXPECT_EQ(count("rel=\"stylesheet\""), 0u);
   EXPECT_NE(html->find("<style>"), std::string::npos);
   EXPECT_EQ(html->find("src=\"/static/theme.js\""), std::string::npos);
-  EXPECT_EQ(inlineScriptHashes(*html).size(), 1u);
   // The sign-in screen is in the page itself, and cutting it out leaves an empty root.
   EXPECT_EQ(count(std::string(kSignedOutStart)), 1u);
   EXPECT_NE(html->find("Welcome to AI Chatbot Hub"), std::string::npos);

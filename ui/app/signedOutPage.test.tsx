@@ -1,5 +1,10 @@
 import { act, fireEvent, screen } from '@testing-library/react';
+import { http, HttpResponse } from 'msw';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { listenDuringTests, server } from '../test/server';
+import { config } from '../core/config';
+
+listenDuringTests();
 
 // The session store reads the page's start state when it is created, so each
 // case lays out the page first and loads the app's modules after it.
@@ -24,7 +29,14 @@ describe('the built page with the signed-out screen', () => {
     document.body.innerHTML = '';
   });
 
-  it('hydrates without a mismatch and the sign-in form then answers input', async () => {
+  it('hydrates without a mismatch, keeping what was typed before, and only then lets the form submit', async () => {
+    const codeRequests: string[] = [];
+    server.use(
+      http.post(`${config.apiBase}/auth/login/email`, async ({ request }) => {
+        codeRequests.push(((await request.json()) as { email: string }).email);
+        return HttpResponse.json({ data: {}, message: 'Code sent' });
+      }),
+    );
     layOutPage('<!--signed-out-->');
     const { renderSignedOutPage, SIGNED_OUT_MARKERS } = await loadApp();
     const markup = renderSignedOutPage();
@@ -33,6 +45,9 @@ describe('the built page with the signed-out screen', () => {
     expect(markup).not.toContain('rel="preload"');
 
     const root = layOutPage(`${SIGNED_OUT_MARKERS.start}${markup}${SIGNED_OUT_MARKERS.end}`);
+    // Before the app takes over, a click would submit the bare form and reload the page.
+    expect(screen.getByRole('button', { name: 'Continue' })).toBeDisabled();
+    screen.getByLabelText<HTMLInputElement>('Email address').value = 'early@example.com';
     const app = await loadApp();
     const recoverable = vi.fn();
     const consoleError = vi.spyOn(console, 'error').mockImplementation(() => undefined);
@@ -44,9 +59,11 @@ describe('the built page with the signed-out screen', () => {
     expect(recoverable).not.toHaveBeenCalled();
     expect(consoleError).not.toHaveBeenCalled();
 
-    const email = screen.getByLabelText('Email address');
-    fireEvent.change(email, { target: { value: 'owner@example.com' } });
-    expect(email).toHaveValue('owner@example.com');
+    const continueButton = screen.getByRole('button', { name: 'Continue' });
+    expect(continueButton).toBeEnabled();
+    fireEvent.click(continueButton);
+    expect(await screen.findByText('Enter the code')).toBeInTheDocument();
+    expect(codeRequests).toEqual(['early@example.com']);
     act(() => hydrated?.unmount());
   });
 

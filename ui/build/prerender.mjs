@@ -1,9 +1,10 @@
 // Readies dist/index.html for its first paint after `vite build`: the
 // signed-out screen is rendered into it, so the sign-in screen is painted
-// before any script has run (main.tsx hydrates it), and the entry stylesheet
-// and the theme script are inlined, so that paint waits for no other request
-// (the host admits the inline script by its hash). A plain DOM stands in for
-// the page while the app's modules load.
+// before any script has run (main.tsx hydrates it); the entry stylesheet and
+// the theme script are inlined, so that paint waits for no other request (the
+// host admits inline scripts by their hashes); and the app's script is
+// fetched once that frame is painted, so compiling it does not hold the frame
+// back. A plain DOM stands in for the page while the app's modules load.
 import { readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -84,13 +85,28 @@ function inlineThemeScript(html) {
   return html.replace(tags[0][0], () => `<script>${code}</script>`);
 }
 
+// The entry module tag vite writes, replaced by a loader that adds it after the
+// first frame (the animation frame callback runs before that paint, the task
+// queued from it after).
+function loadEntryScriptAfterFirstPaint(html) {
+  const tags = [...html.matchAll(/<script type="module" crossorigin src="(\/assets\/[^"]+\.js)"><\/script>/g)];
+  if (tags.length !== 1) throw new Error(`prerender: expected one entry module, found ${tags.length}`);
+  const [tag, src] = tags[0];
+  const loader =
+    'requestAnimationFrame(function () { setTimeout(function () {' +
+    " var script = document.createElement('script'); script.type = 'module'; script.crossOrigin = '';" +
+    ` script.src = '${src}'; document.head.appendChild(script); }, 0); });`;
+  return html.replace(tag, '').replace('</body>', () => `<script>${loader}</script></body>`);
+}
+
 let html = readFileSync(pagePath, 'utf8');
 if (!html.includes(ROOT_SLOT)) throw new Error(`prerender: ${pagePath} has no empty ${ROOT_SLOT}`);
 if (!markup.includes('pv-signin')) throw new Error('prerender: the rendered page is not the sign-in screen');
 html = html.replace(ROOT_SLOT, () => `<div id="root">${markers.start}${markup}${markers.end}</div>`);
 html = inlineEntryStylesheet(html);
 html = inlineThemeScript(html);
+html = loadEntryScriptAfterFirstPaint(html);
 writeFileSync(pagePath, html);
 console.log(
-  `prerender: signed-out screen, entry stylesheet and theme script in dist/index.html (${(html.length / 1024).toFixed(1)} KB)`,
+  `prerender: signed-out screen, inline stylesheet and theme script, late entry script in dist/index.html (${(html.length / 1024).toFixed(1)} KB)`,
 );

@@ -1,7 +1,9 @@
 import { Button, Divider, Text, TextInput } from '@mantine/core';
 import type { SignInModel } from './useSignIn';
+import { useTakeOverTypedValue } from './useTakeOverTypedValue';
 
 export function EmailStep({ model }: { model: SignInModel }) {
+  const { inputRef, ready } = useTakeOverTypedValue(model.email, model.setEmail);
   return (
     <>
       {model.googleAvailable && (
@@ -25,12 +27,13 @@ export function EmailStep({ model }: { model: SignInModel }) {
           autoComplete="email"
           placeholder="you@company.com"
           autoFocus
+          ref={inputRef}
           value={model.email}
           onChange={(event) => {
             model.setEmail(event.currentTarget.value);
           }}
         />
-        <Button type="submit" fullWidth mt="md" disabled={model.busy}>
+        <Button type="submit" fullWidth mt="md" disabled={model.busy || !ready}>
           {model.busy ? 'Sending code…' : 'Continue'}
         </Button>
       </form>
