@@ -39,6 +39,7 @@ const ratios = {
   signInVsChromium: ratio(s.palvinor.signIn, s.chromium.signIn),
   frameVsFloor: ratio(s.palvinor.frame, s.floor.page),
   memoryVsFloor: ratio(m.palvinor?.pssMb, m.floor?.pssMb),
+  memoryVsSandboxedFloor: ratio(m.palvinor?.pssMb, m.floorSandboxed?.pssMb),
   memoryVsChromium: ratio(m.palvinor?.pssMb, m.chromium?.pssMb),
 };
 
@@ -61,7 +62,9 @@ console.log('\nMemory at rest (PSS over every process; app and Chromium signed i
 for (const [name, value] of Object.entries(m)) {
   console.log(`${name.padEnd(18)} ${mb(value?.pssMb).padStart(10)}   ${value?.processes ?? '—'} processes`);
 }
-console.log(`ratios: a/b ${times(ratios.memoryVsFloor)}, a/c ${times(ratios.memoryVsChromium)}`);
+console.log(
+  `ratios: a/b ${times(ratios.memoryVsFloor)} (sandboxed floor ${times(ratios.memoryVsSandboxedFloor)}), a/c ${times(ratios.memoryVsChromium)}`,
+);
 
 const p = payload;
 console.log('\nUI payload                raw        gzip       brotli');

@@ -70,6 +70,7 @@ export async function benchStartup({ repo, build, runs, sandboxUrl, uiUrl, code 
     chromiumSignInReady: [],
     appMemory: [],
     floorMemory: [],
+    floorSandboxedMemory: [],
     chromiumMemory: [],
     // Process start to the page's navigation start: the host's and the engine's share.
     appNavigation: [],
@@ -104,6 +105,7 @@ export async function benchStartup({ repo, build, runs, sandboxUrl, uiUrl, code 
     await attempt('floorSandboxed', async () => {
       const run = await startFloor(floor, { sandbox: true });
       samples.floorSandboxed.push(run.startupMs);
+      samples.floorSandboxedMemory.push(await memoryAtRest(run));
       await run.stop();
     });
     await attempt('chromiumSignIn', async () => {
@@ -147,6 +149,7 @@ export async function benchStartup({ repo, build, runs, sandboxUrl, uiUrl, code 
     memory: {
       palvinor: midMemory(samples.appMemory),
       floor: midMemory(samples.floorMemory),
+      floorSandboxed: midMemory(samples.floorSandboxedMemory),
       chromium: midMemory(samples.chromiumMemory),
     },
     samples,
