@@ -94,16 +94,19 @@ int runApp(std::vector<std::string> args) {
       [&shell](std::function<void()> task) { shell.postToMain(std::move(task)); }};
   app.setExecutor(executor);
 
-  // The built page shows the sign-in screen from its own markup; with a stored
-  // session it is cut out. The keyring is asked now, while the window and the
-  // web process start, so the page's request does not wait for it.
+  // The built page shows the sign-in screen from its own markup; it stays only
+  // when the keyring has said that no session is stored. Otherwise (a session,
+  // or no answer in time) the UI starts loading and finds out itself. The
+  // keyring is asked now, while the window and the web process start, so the
+  // page's request does not wait for it.
   StoredSessionProbe storedSession(credentials, executor);
   storedSession.start();
   shell.setEntryPageFilter(
       [&storedSession](std::string page, std::function<void(std::string)> serve) {
-        storedSession.ask([page = std::move(page), serve = std::move(serve)](bool stored) mutable {
-          serve(stored ? withoutSignedOutScreen(std::move(page)) : std::move(page));
-        });
+        storedSession.ask(
+            [page = std::move(page), serve = std::move(serve)](std::optional<bool> stored) mutable {
+              serve(stored == false ? std::move(page) : withoutSignedOutScreen(std::move(page)));
+            });
       });
   if (build::kTestHooks) {
     shell.addTestAction("tray-open", [&app] { app.onTrayItem("open"); });
