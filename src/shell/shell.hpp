@@ -45,14 +45,14 @@ struct SaveDialogAnswer {
   std::string text;
 };
 
-// What the host's own logic offers the shell. Every call arrives on the main
-// thread.
 // Rewrites the entry page before the webview gets it, answering through
 // `serve` on the main thread, possibly later: the first page depends on
 // whether a session is stored.
 using EntryPageFilter =
     std::function<void(std::string page, std::function<void(std::string)> serve)>;
 
+// What the host's own logic offers the shell. Every call arrives on the main
+// thread.
 class ShellHooks {
  public:
   virtual ~ShellHooks() = default;

@@ -1,3 +1,4 @@
+import { SearchField } from './SearchField';
 import { Menu } from '@mantine/core';
 import { useState } from 'react';
 import { useActiveBotStore } from '../core/activeBot/activeBotStore';
@@ -109,15 +110,7 @@ export function ConversationInbox({ chatbots, loading, failed, current, canCreat
           + New chat
         </button>
       </div>
-      <input
-        className="pv-search"
-        placeholder="Search conversations"
-        aria-label="Search conversations"
-        value={inbox.search}
-        onChange={(e) => {
-          inbox.setSearch(e.target.value);
-        }}
-      />
+      <SearchField label="Search conversations" value={inbox.search} onChange={inbox.setSearch} />
       <div className="pv-filter-chips" role="group" aria-label="Filter conversations">
         {FILTERS.map((f) => (
           <button

@@ -1,3 +1,4 @@
+import { SearchField } from './SearchField';
 import { useActiveBotStore } from '../core/activeBot/activeBotStore';
 import type { Chatbot } from '../core/chatbots/chatbot';
 import { filterThreads, threadTitle } from './inboxRules';
@@ -43,15 +44,7 @@ export function ThreadList({ chatbots, loading, current }: Props) {
         ))}
       </select>
       <div className="pv-thread-search">
-        <input
-          className="pv-search"
-          placeholder="Search threads"
-          aria-label="Search threads"
-          value={search}
-          onChange={(e) => {
-            setSearch(e.target.value);
-          }}
-        />
+        <SearchField label="Search threads" value={search} onChange={setSearch} />
         <button
           type="button"
           className="pv-tool"

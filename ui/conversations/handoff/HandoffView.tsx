@@ -1,3 +1,4 @@
+import { SearchField } from '../SearchField';
 import { Switch } from '@mantine/core';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
@@ -115,15 +116,11 @@ export default function HandoffView({ navigate }: RecordViewProps) {
       )}
       <div className="pv-handoff">
         <aside className="pv-handoff-list">
-          <input
-            className="pv-search"
-            type="search"
-            aria-label="Search handoff requests"
+          <SearchField
+            label="Search handoff requests"
             placeholder="Search requests"
             value={search}
-            onChange={(event) => {
-              setSearch(event.currentTarget.value);
-            }}
+            onChange={setSearch}
           />
           <label className="pv-row">
             <span className="pv-field-label">Filter by status</span>

@@ -1,3 +1,4 @@
+import { SearchField } from '../SearchField';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
 import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
@@ -204,16 +205,7 @@ export default function HistoryView({ navigate }: RecordViewProps) {
         <RangeChips range={range} onRange={setRange} />
         <div className="pv-row">
           <RangeDates range={range} start={start} end={end} onStart={setStart} onEnd={setEnd} />
-          <input
-            className="pv-search"
-            type="search"
-            aria-label="Search conversations"
-            placeholder="Search conversations"
-            value={searchText}
-            onChange={(event) => {
-              setSearchText(event.currentTarget.value);
-            }}
-          />
+          <SearchField label="Search conversations" value={searchText} onChange={setSearchText} />
           <label className="pv-row">
             <span className="pv-field-label">Filter by language</span>
             <select

@@ -1,3 +1,4 @@
+import { SearchField } from '../SearchField';
 import { Menu } from '@mantine/core';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
@@ -130,15 +131,11 @@ export default function LeadsView() {
         <RangeChips range={range} onRange={setRange} />
         <div className="pv-row">
           <RangeDates range={range} start={start} end={end} onStart={setStart} onEnd={setEnd} />
-          <input
-            className="pv-search"
-            type="search"
-            aria-label="Search leads"
+          <SearchField
+            label="Search leads"
             placeholder="Search leads by name, email, or message"
             value={searchText}
-            onChange={(event) => {
-              setSearchText(event.currentTarget.value);
-            }}
+            onChange={setSearchText}
           />
           <button type="button" className="pv-button" disabled={!filtersActive} onClick={resetFilters}>
             Reset filters

@@ -29,20 +29,30 @@ function markAfterNextPaint(names: string[]): void {
   });
 }
 
-/** Sets the mark once, after the next frame has been painted. */
-export function markPainted(name: string): void {
-  if (marked.has(name) || typeof performance.mark !== 'function') return;
+/** True the first time for `name`, when marks can be set at all. */
+function firstTime(name: string): boolean {
+  if (marked.has(name) || typeof performance.mark !== 'function') return false;
   marked.add(name);
-  if (name !== PAINT_MARKS.signIn) {
-    markAfterNextPaint([name]);
-    return;
-  }
+  return true;
+}
+
+/** Sets the mark once, after the next frame has been painted. */
+function markPainted(name: string): void {
+  if (firstTime(name)) markAfterNextPaint([name]);
+}
+
+/**
+ * The sign-in screen's two marks, once: painted (the page's first contentful
+ * paint when the page came with the screen) and ready, after the next frame.
+ */
+export function markSignInPainted(): void {
+  if (!firstTime(PAINT_MARKS.signIn)) return;
   const firstPaint = startedSignedOut ? performance.getEntriesByName('first-contentful-paint')[0] : undefined;
   if (firstPaint) {
-    performance.mark(name, { startTime: firstPaint.startTime });
+    performance.mark(PAINT_MARKS.signIn, { startTime: firstPaint.startTime });
     markAfterNextPaint([PAINT_MARKS.signInReady]);
   } else {
-    markAfterNextPaint([name, PAINT_MARKS.signInReady]);
+    markAfterNextPaint([PAINT_MARKS.signIn, PAINT_MARKS.signInReady]);
   }
 }
 

@@ -1,5 +1,6 @@
 import { Text, Title } from '@mantine/core';
-import { PAINT_MARKS, usePaintMark } from '../perf/paintMark';
+import { useEffect } from 'react';
+import { markSignInPainted } from '../perf/paintMark';
 import { BrandPanel } from './BrandPanel';
 import { EmailStep } from './EmailStep';
 import { OtpStep } from './OtpStep';
@@ -10,7 +11,7 @@ import { WindowStrip } from './WindowStrip';
 /** Shown while nobody is signed in; it fills the window and brings its own window buttons. */
 export function SignInScreen() {
   const model = useSignIn();
-  usePaintMark(PAINT_MARKS.signIn);
+  useEffect(markSignInPainted, []);
   return (
     <div className="pv-signin">
       <BrandPanel />
