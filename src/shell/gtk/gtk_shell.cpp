@@ -22,6 +22,15 @@
 namespace palvinor {
 namespace {
 
+// The web process inherits this environment, and JavaScriptCore reads its
+// options from it. Its optimizing tier (DFG, and FTL above it) compiles the
+// UI's hot start-up code on a second thread while the page is still
+// rendering, and keeps about 8 MB of compiled code and compiler memory: on two
+// cores the start is slower with it, and UI code (short, branchy, run on user
+// input) gains little from it. The baseline JIT stays. A value already in the
+// environment wins, so the tier can be turned back on to compare.
+void startWebProcessWithoutOptimizingJit() { g_setenv("JSC_useDFGJIT", "false", FALSE); }
+
 using Json = nlohmann::json;
 
 // ---- GLib trampolines -------------------------------------------------------
@@ -220,6 +229,7 @@ void onSaveResponse(GtkNativeDialog* dialog, int response, gpointer data) {
 
 GtkShell::GtkShell(GtkShellOptions options, std::vector<std::string> argv)
     : options_(std::move(options)), argv_(std::move(argv)) {
+  startWebProcessWithoutOptimizingJit();
   std::error_code error;
   programPath_ = std::filesystem::read_symlink("/proc/self/exe", error).string();
   if (error) programPath_ = "/proc/self/exe";
