@@ -3,7 +3,7 @@
 // Chromium in app mode on the same built UI). Each start gets a fresh profile;
 // `start()` answers when the wanted screen has painted and leaves it running.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -90,24 +90,15 @@ export const startFloor = (binary, { sandbox = false } = {}) =>
 
 const uiRequire = (repo) => createRequire(join(repo, 'ui', 'package.json'));
 
-// The same probe the app runs, evaluated in Chromium's page over the DevTools
-// protocol: [navigationStart, time of each mark], or a -1 when they did not come.
-const markTimes = (marks) =>
-  new Promise((resolve) => {
-    const started = performance.now();
-    const check = () => {
-      const entries = marks.map((mark) => performance.getEntriesByName(mark, 'mark')[0]);
-      if (entries.every(Boolean)) {
-        clearInterval(timer);
-        resolve([performance.timeOrigin, ...entries.map((entry) => performance.timeOrigin + entry.startTime)]);
-      } else if (performance.now() - started > 30000) {
-        clearInterval(timer);
-        resolve([performance.timeOrigin, -1]);
-      }
-    };
-    const timer = setInterval(check, 10);
-    check();
-  });
+// The probe the app's test build runs (src/lib/bench_probe.hpp), read from its
+// source and evaluated in Chromium's page over the DevTools protocol, so both
+// shells are timed alike: [navigationStart, time of each mark], or a -1 paint.
+function paintProbe(repo, marks) {
+  const header = readFileSync(join(repo, 'src', 'lib', 'bench_probe.hpp'), 'utf8');
+  const body = header.match(/R"JS\(([\s\S]*?)\)JS"/)?.[1];
+  if (!body) throw new Error('bench_probe.hpp: no probe found');
+  return `(async (mark) => {${body}})(${JSON.stringify([marks].flat().join(','))})`;
+}
 
 /**
  * Chromium in app mode on `url`. `afterPaint(page)` may drive the page (sign in)
@@ -147,7 +138,7 @@ export async function startChromium({ repo, url, marks, chromium = '/usr/bin/chr
       if (!page) await new Promise((r) => setTimeout(r, 50));
     }
     if (!page) throw new Error('chromium: the app page did not open');
-    const [origin, paint, ...later] = await page.evaluate(markTimes, [marks].flat());
+    const [origin, paint, ...later] = await page.evaluate(paintProbe(repo, marks));
     if (paint < 0) throw new Error(`chromium: no ${marks}`);
     return {
       startupMs: paint - started,
