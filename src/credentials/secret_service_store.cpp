@@ -170,6 +170,20 @@ class SecretServiceEntry : public CredentialEntry {
 
 }  // namespace
 
+SecretServiceStore::SecretServiceStore() {
+  // GLib 2.74 can deadlock when two threads initialise related types at once.
+  // Seen at start-up: a worker's first keyring lookup class-initialises
+  // SecretService, which waits for GDBusConnection's registration, while the
+  // main thread registers the application on the session bus and, inside
+  // that registration, waits for the class-initialisation lock the worker
+  // holds. With the keyring's types (and the D-Bus ones under them) readied
+  // here, on the thread that makes the store, a worker registers none.
+  g_type_ensure(G_TYPE_DBUS_CONNECTION);
+  for (GType type : {SECRET_TYPE_SERVICE, SECRET_TYPE_COLLECTION, SECRET_TYPE_ITEM}) {
+    g_type_class_unref(g_type_class_ref(type));
+  }
+}
+
 StoreOutcome<std::unique_ptr<CredentialEntry>> SecretServiceStore::openEntry(
     const CredentialName& name) {
   ErrorSlot error;

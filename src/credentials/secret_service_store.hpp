@@ -8,6 +8,11 @@ namespace palvinor {
 // through libsecret. Each credential is one item whose attributes are its
 // service and account; the secret is stored as text/plain.
 class SecretServiceStore : public CredentialStore {
+ public:
+  // Make the store on the main thread before any worker uses it (see the
+  // constructor's note).
+  SecretServiceStore();
+
  protected:
   StoreOutcome<std::unique_ptr<CredentialEntry>> openEntry(const CredentialName& name) override;
 };
