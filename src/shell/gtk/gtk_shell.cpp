@@ -28,8 +28,15 @@ namespace {
 // rendering, and keeps about 8 MB of compiled code and compiler memory: on two
 // cores the start is slower with it, and UI code (short, branchy, run on user
 // input) gains little from it. The baseline JIT stays. A value already in the
-// environment wins, so the tier can be turned back on to compare.
-void startWebProcessWithoutOptimizingJit() { g_setenv("JSC_useDFGJIT", "false", FALSE); }
+// environment wins, so the tier can be turned back on to compare. Answers the
+// variable's name when this set it: programs the app launches must not
+// inherit it (a WebKit-based browser would run without the tier).
+constexpr const char* kOptimizingJitVariable = "JSC_useDFGJIT";
+std::optional<std::string> startWebProcessWithoutOptimizingJit() {
+  if (g_getenv(kOptimizingJitVariable)) return std::nullopt;
+  g_setenv(kOptimizingJitVariable, "false", TRUE);
+  return kOptimizingJitVariable;
+}
 
 using Json = nlohmann::json;
 
@@ -229,7 +236,7 @@ void onSaveResponse(GtkNativeDialog* dialog, int response, gpointer data) {
 
 GtkShell::GtkShell(GtkShellOptions options, std::vector<std::string> argv)
     : options_(std::move(options)), argv_(std::move(argv)) {
-  startWebProcessWithoutOptimizingJit();
+  if (auto variable = startWebProcessWithoutOptimizingJit()) ownEnvironment_.push_back(*variable);
   std::error_code error;
   programPath_ = std::filesystem::read_symlink("/proc/self/exe", error).string();
   if (error) programPath_ = "/proc/self/exe";
@@ -268,6 +275,8 @@ Result<int> GtkShell::run(ShellHooks& hooks) {
     // The bus name is released now, so the new process becomes the instance.
     // The path read at start: after an update /proc/self/exe names the old,
     // replaced file, and the restart must run the new one.
+    // It sets its own environment for WebKit again, as a fresh start does.
+    for (const auto& variable : ownEnvironment_) g_unsetenv(variable.c_str());
     std::vector<char*> execArgs{argv_.empty() ? nullptr : argv_[0].data(), nullptr};
     execv(programPath_.c_str(), execArgs.data());
   }
@@ -493,8 +502,17 @@ Status GtkShell::openUrl(const std::string& url) {
     log << url << '\n';
     return log ? Status::success() : Status::failure("cannot write " + options_.openedUrlLog);
   }
+  // The display's launch context also carries the startup notification, so
+  // the browser may take the focus.
+  GdkAppLaunchContext* launch = gdk_display_get_app_launch_context(gdk_display_get_default());
+  for (const auto& variable : ownEnvironment_) {
+    g_app_launch_context_unsetenv(G_APP_LAUNCH_CONTEXT(launch), variable.c_str());
+  }
   GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
+  const bool launched =
+      g_app_info_launch_default_for_uri(url.c_str(), G_APP_LAUNCH_CONTEXT(launch), &error);
+  g_object_unref(launch);
+  if (!launched) {
     std::string text = error ? error->message : "no application opens this address";
     g_clear_error(&error);
     return Status::failure(text);
