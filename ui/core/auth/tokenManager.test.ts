@@ -11,16 +11,20 @@ const apiBase = 'http://backend.test';
 listenDuringTests();
 
 describe('isExpiring', () => {
+  // A fixed clock: the table is built when the file is collected, which can be
+  // seconds before a case runs on a busy machine.
+  const now = Date.parse('2026-06-01T12:00:00Z');
+  const expiringIn = (seconds: number) => makeJwt({ exp: now / 1000 + seconds });
   it.each([
-    ['61 s left', jwtExpiringIn(61), false],
-    ['59 s left', jwtExpiringIn(59), true],
-    ['already expired', jwtExpiringIn(-5), true],
+    ['61 s left', expiringIn(61), false],
+    ['59 s left', expiringIn(59), true],
+    ['already expired', expiringIn(-5), true],
     ['no exp', makeJwt({ sub: 'u' }), true],
     ['exp zero', makeJwt({ exp: 0 }), true],
     ['one segment', 'abc', true],
     ['payload not JSON', 'a.bm90IGpzb24.c', true],
   ])('%s → %s', (_label, token, expected) => {
-    expect(isExpiring(token)).toBe(expected);
+    expect(isExpiring(token, now)).toBe(expected);
   });
 });
 
