@@ -1,4 +1,4 @@
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
@@ -28,8 +28,12 @@ describe('loadProfile', () => {
 
   it('names the keys a profile lacks', () => {
     const dir = mkdtempSync(join(tmpdir(), 'pv-profile-'));
-    writeFileSync(join(dir, 'partial.env'), 'PALVINOR_API_BASE=http://x\n');
-    expect(() => loadProfile(dir, 'partial')).toThrow(/lacks PALVINOR_API_HOST_PRIMARY/);
+    try {
+      writeFileSync(join(dir, 'partial.env'), 'PALVINOR_API_BASE=http://x\n');
+      expect(() => loadProfile(dir, 'partial')).toThrow(/lacks PALVINOR_API_HOST_PRIMARY/);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
   });
 
   it('refuses a profile name that could leave the folder', () => {
