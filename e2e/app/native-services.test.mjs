@@ -62,6 +62,7 @@ describe('Google sign-in through the consent page', () => {
   after(async () => {
     await app?.close();
     sandbox?.stop();
+    if (openedLog) rmSync(dirname(openedLog), { recursive: true, force: true });
   });
 
   test('Allow on the consent page signs the app in as the chosen account', async () => {
