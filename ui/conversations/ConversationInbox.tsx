@@ -1,4 +1,3 @@
-import { SearchField } from './SearchField';
 import { Menu } from '@mantine/core';
 import { useState } from 'react';
 import { useActiveBotStore } from '../core/activeBot/activeBotStore';
@@ -6,6 +5,7 @@ import type { Chatbot } from '../core/chatbots/chatbot';
 import { botAvatarColor, botInitials } from '../bots/format';
 import { CreateChatbotDialog } from './CreateChatbotDialog';
 import { conversationPreview, emptyInboxText, type InboxFilter, relativeTime } from './inboxRules';
+import { SearchField } from './SearchField';
 import { firstNonBlank } from './text';
 import { useInbox } from './useInbox';
 

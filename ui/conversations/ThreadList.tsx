@@ -1,9 +1,9 @@
-import { SearchField } from './SearchField';
+import { useState } from 'react';
 import { useActiveBotStore } from '../core/activeBot/activeBotStore';
 import type { Chatbot } from '../core/chatbots/chatbot';
 import { filterThreads, threadTitle } from './inboxRules';
+import { SearchField } from './SearchField';
 import { useConversationList, useSettledText } from './useInbox';
-import { useState } from 'react';
 
 interface Props {
   chatbots: Chatbot[] | undefined;

@@ -28,14 +28,14 @@ namespace {
 // rendering, and keeps about 8 MB of compiled code and compiler memory: on two
 // cores the start is slower with it, and UI code (short, branchy, run on user
 // input) gains little from it. The baseline JIT stays. A value already in the
-// environment wins, so the tier can be turned back on to compare. Answers the
-// variable's name when this set it: programs the app launches must not
-// inherit it (a WebKit-based browser would run without the tier).
+// environment wins, so the tier can be turned back on to compare. True when
+// this set it: programs the app launches must not inherit it (a WebKit-based
+// browser would run without the tier).
 constexpr const char* kOptimizingJitVariable = "JSC_useDFGJIT";
-std::optional<std::string> startWebProcessWithoutOptimizingJit() {
-  if (g_getenv(kOptimizingJitVariable)) return std::nullopt;
+bool startWebProcessWithoutOptimizingJit() {
+  if (g_getenv(kOptimizingJitVariable)) return false;
   g_setenv(kOptimizingJitVariable, "false", TRUE);
-  return kOptimizingJitVariable;
+  return true;
 }
 
 using Json = nlohmann::json;
@@ -236,7 +236,7 @@ void onSaveResponse(GtkNativeDialog* dialog, int response, gpointer data) {
 
 GtkShell::GtkShell(GtkShellOptions options, std::vector<std::string> argv)
     : options_(std::move(options)), argv_(std::move(argv)) {
-  if (auto variable = startWebProcessWithoutOptimizingJit()) ownEnvironment_.push_back(*variable);
+  setOptimizingJitOff_ = startWebProcessWithoutOptimizingJit();
   std::error_code error;
   programPath_ = std::filesystem::read_symlink("/proc/self/exe", error).string();
   if (error) programPath_ = "/proc/self/exe";
@@ -276,7 +276,7 @@ Result<int> GtkShell::run(ShellHooks& hooks) {
     // The path read at start: after an update /proc/self/exe names the old,
     // replaced file, and the restart must run the new one.
     // It sets its own environment for WebKit again, as a fresh start does.
-    for (const auto& variable : ownEnvironment_) g_unsetenv(variable.c_str());
+    if (setOptimizingJitOff_) g_unsetenv(kOptimizingJitVariable);
     std::vector<char*> execArgs{argv_.empty() ? nullptr : argv_[0].data(), nullptr};
     execv(programPath_.c_str(), execArgs.data());
   }
@@ -505,8 +505,8 @@ Status GtkShell::openUrl(const std::string& url) {
   // The display's launch context also carries the startup notification, so
   // the browser may take the focus.
   GdkAppLaunchContext* launch = gdk_display_get_app_launch_context(gdk_display_get_default());
-  for (const auto& variable : ownEnvironment_) {
-    g_app_launch_context_unsetenv(G_APP_LAUNCH_CONTEXT(launch), variable.c_str());
+  if (setOptimizingJitOff_) {
+    g_app_launch_context_unsetenv(G_APP_LAUNCH_CONTEXT(launch), kOptimizingJitVariable);
   }
   GError* error = nullptr;
   const bool launched =

@@ -95,7 +95,7 @@ class GtkShell final : public Shell {
   GtkShellOptions options_;
   std::vector<std::string> argv_;
   std::string programPath_;
-  std::vector<std::string> ownEnvironment_;  // variables the shell set for WebKit only
+  bool setOptimizingJitOff_ = false;  // the shell's own JavaScriptCore setting, for WebKit only
   ShellHooks* hooks_ = nullptr;
   GtkApplication* app_ = nullptr;
   GtkWidget* window_ = nullptr;

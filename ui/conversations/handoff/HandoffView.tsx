@@ -1,4 +1,3 @@
-import { SearchField } from '../SearchField';
 import { Switch } from '@mantine/core';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
@@ -9,6 +8,7 @@ import { failureText } from '../recipients/failureText';
 import { RecipientsDialog } from '../recipients/RecipientsDialog';
 import { useCurrentBot } from '../../core/chatbots/useCurrentBot';
 import type { RecordViewProps } from '../recipients/viewProps';
+import { SearchField } from '../SearchField';
 import '../recipients/records.css';
 import { changeHandoffStatus, handoffAnalyticsKey, type HandoffStatus, handoffSettingsKey, switchHandoff } from './api';
 import { CancelDialog } from './CancelDialog';

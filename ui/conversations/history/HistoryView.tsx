@@ -1,4 +1,3 @@
-import { SearchField } from '../SearchField';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
 import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
@@ -17,6 +16,7 @@ import { useKeyedState } from '../recipients/useKeyedState';
 import { useDebouncedValue, useTimedValue } from '../recipients/useTimedFlag';
 import type { RecordViewProps } from '../recipients/viewProps';
 import type { Conversation } from '../types';
+import { SearchField } from '../SearchField';
 import '../recipients/records.css';
 import {
   bulkExportName,

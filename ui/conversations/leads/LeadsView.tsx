@@ -1,4 +1,3 @@
-import { SearchField } from '../SearchField';
 import { Menu } from '@mantine/core';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
@@ -16,6 +15,7 @@ import { SelectionBar } from '../recipients/SelectionBar';
 import { useCurrentBot } from '../../core/chatbots/useCurrentBot';
 import { useKeyedState } from '../recipients/useKeyedState';
 import { useDebouncedValue, useTimedValue } from '../recipients/useTimedFlag';
+import { SearchField } from '../SearchField';
 import '../recipients/records.css';
 import {
   deleteLeads,
