@@ -153,7 +153,9 @@ describe('a page asking the system to open an address', () => {
   });
   after(async () => {
     await app?.close();
-    rmSync(home, { recursive: true, force: true });
+    // The app's data folder is in there, and its web processes may still be
+    // writing for a moment after the session ends.
+    rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   });
 
   test('starts the default browser without the settings the app makes for its own web process', async () => {
