@@ -52,6 +52,9 @@ TEST(ExportName, CleansTheSuggestedName) {
       // Unicode white space is trimmed; control characters inside stay.
       {"\u00a0\u3000Bericht\tQ1.csv\u2003", "Bericht\tQ1.csv"},
       {". hidden", " hidden"},
+      // A stray lead byte does not hide a separator or NUL in a made-up sequence.
+      {"\xE0/../x.csv", "\xE0..x.csv"},
+      {std::string("a\0b.csv", 7), "ab.csv"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(cleanExportName(c.suggested), c.proposed) << "suggested: " << c.suggested;

@@ -8,7 +8,8 @@ namespace {
 
 constexpr std::size_t kMaxNameCharacters = 120;
 constexpr std::string_view kFallbackName = "export.csv";
-constexpr std::string_view kForbidden = "\"*/:<>?\\|";
+// NUL ends the name at the C interfaces, so it goes with the others.
+constexpr std::string_view kForbidden("\0\"*/:<>?\\|", 10);
 
 // Byte length of the UTF-8 sequence that starts with `lead`; a stray byte
 // counts as one character so that odd input cannot stall the walk.
@@ -51,6 +52,11 @@ void forEachCharacter(std::string_view text, Visit visit) {
   for (std::size_t i = 0; i < text.size();) {
     std::size_t length = sequenceLength(static_cast<unsigned char>(text[i]));
     if (i + length > text.size()) length = 1;
+    // A lead byte without its continuation bytes stands alone, so it cannot
+    // carry a '/' or another forbidden byte past the check as part of itself.
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0u) != 0x80u) length = 1;
+    }
     auto bytes = text.substr(i, length);
     if (!visit(Character{bytes, decode(bytes)})) return;
     i += length;
