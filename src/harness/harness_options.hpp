@@ -16,6 +16,10 @@ struct HarnessOptions {
   std::optional<std::string> updateManifest;
   std::optional<std::string> updatePublicKey;
   std::optional<std::string> updateTarget;
+  // Shorter network patience, so tests of a silent backend end quickly; the
+  // HTTP client's own defaults when not given.
+  std::optional<long> httpConnectTimeoutMs;
+  std::optional<long> httpStallSeconds;
 };
 
 // Parses the harness's command line (without the program name).

@@ -31,13 +31,21 @@ int main(int argc, char** argv) {
         << "palvinor-commands: " << options.error() << "\n"
         << "usage: palvinor-commands [--api-base URL] [--credentials memory|system]"
            " [--save-answer PATH|cancel]\n"
-           "       [--update-manifest URL] [--update-public-key BASE64] [--update-target PATH]\n";
+           "       [--update-manifest URL] [--update-public-key BASE64] [--update-target PATH]\n"
+           "       [--http-connect-timeout-ms N] [--http-stall-seconds N]\n";
     return 2;
   }
 
   try {
     HttpGlobalInit httpInit;
-    HttpClient http;
+    HttpClientOptions network;
+    if (auto ms = options.value().httpConnectTimeoutMs) {
+      network.connectTimeout = std::chrono::milliseconds(*ms);
+    }
+    if (auto seconds = options.value().httpStallSeconds) {
+      network.stallTime = std::chrono::seconds(*seconds);
+    }
+    HttpClient http(network);
     AuthState auth(http, options.value().apiBase);
     LineWriter writer(std::cout);
     HeadlessShell shell(writer, {options.value().saveAnswer});

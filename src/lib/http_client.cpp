@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <stdexcept>
@@ -68,7 +69,8 @@ HttpGlobalInit::HttpGlobalInit() {
 
 HttpGlobalInit::~HttpGlobalInit() { curl_global_cleanup(); }
 
-HttpClient::HttpClient() : shared_(std::make_unique<Shared>()) {
+HttpClient::HttpClient(HttpClientOptions options)
+    : options_(options), shared_(std::make_unique<Shared>()) {
   shared_->handle = curl_share_init();
   if (!shared_->handle) throw std::runtime_error("the HTTP client cannot be created");
   curl_share_setopt(shared_->handle, CURLSHOPT_LOCKFUNC, &Shared::lock);
@@ -107,6 +109,11 @@ Result<HttpResponse> HttpClient::perform(const HttpRequest& request,
   BodySink sink{easy.curl, &response.body, observer};
   curl_easy_setopt(easy.curl, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(easy.curl, CURLOPT_USERAGENT, "Palvinor-Desktop/1.0.2");
+  curl_easy_setopt(easy.curl, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(options_.connectTimeout.count()));
+  curl_easy_setopt(easy.curl, CURLOPT_LOW_SPEED_LIMIT, options_.stallBytesPerSecond);
+  curl_easy_setopt(easy.curl, CURLOPT_LOW_SPEED_TIME,
+                   std::max(1L, static_cast<long>(options_.stallTime.count())));
   if (request.method != "GET" && request.method != "HEAD") {
     curl_easy_setopt(easy.curl, CURLOPT_POSTFIELDS, request.body.data());
     curl_easy_setopt(easy.curl, CURLOPT_POSTFIELDSIZE_LARGE,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,13 +32,25 @@ struct DownloadObserver {
   std::function<void(std::size_t chunkLength)> received;
 };
 
+// How long a request may wait on the other end. There is no limit on the
+// whole request (a large download on a slow link is fine); a connection that
+// cannot be made in time, or that stalls, fails instead of holding its thread
+// (and, for a refresh, the refresh lock) for as long as the socket lives.
+struct HttpClientOptions {
+  std::chrono::milliseconds connectTimeout{std::chrono::seconds(10)};
+  // A transfer slower than `stallBytesPerSecond` for `stallTime` is given up;
+  // the transport measures in whole seconds, so shorter times count as one.
+  long stallBytesPerSecond = 1;
+  std::chrono::seconds stallTime{30};
+};
+
 // The native side's one HTTP client. Safe to use from many threads at once;
-// connections are cached and shared between requests. No timeouts are set: a
-// request waits as long as its connection lasts. A transport failure answers
-// the transport library's own error text.
+// connections are cached and shared between requests. A transport failure
+// (a refused or timed-out connection, a stalled transfer) answers the
+// transport library's own error text.
 class HttpClient {
  public:
-  HttpClient();
+  explicit HttpClient(HttpClientOptions options = {});
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -49,6 +62,7 @@ class HttpClient {
  private:
   Result<HttpResponse> perform(const HttpRequest& request, const DownloadObserver* observer) const;
   struct Shared;
+  HttpClientOptions options_;
   std::unique_ptr<Shared> shared_;
 };
 

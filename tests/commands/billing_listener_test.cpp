@@ -113,15 +113,21 @@ TEST(BillingReturnListener, RequestsWithoutAStatusGet404AndTheListenerKeepsWaiti
             json({{"event", "billing:return"}, {"payload", "success"}}));
 }
 
-TEST(BillingReturnListener, ListenersAreIndependentAndEachServesOneStatus) {
+TEST(BillingReturnListener, StartingAListenerClosesTheOlderOne) {
   BillingHarness billing;
   int first = billing.startListener(1);
   int second = billing.startListener(2);
   ASSERT_NE(first, second);
+  EXPECT_TRUE(refusedWithinASecond(first));
+  // Only the newer one reports, and only its own status.
   EXPECT_EQ(loopbackExchange(second, getRequest("/return?status=canceled")).has_value(), true);
-  EXPECT_EQ(billing.linesUntilEvent().back()["payload"], "canceled");
+  EXPECT_EQ(billing.linesUntilEvent(),
+            (std::vector<json>{{{"window", "focus-requested"}},
+                               {{"event", "billing:return"}, {"payload", "canceled"}}}));
   EXPECT_TRUE(refusedWithinASecond(second));
-  EXPECT_EQ(loopbackExchange(first, getRequest("/return?status=portal")),
+  // A listener that already served its status leaves the next one untouched.
+  int third = billing.startListener(3);
+  EXPECT_EQ(loopbackExchange(third, getRequest("/return?status=portal")),
             ok(page("All set", kBackToApp)));
   EXPECT_EQ(billing.linesUntilEvent().back()["payload"], "portal");
 }

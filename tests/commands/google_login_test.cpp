@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/auth/google_callback.hpp"
 #include "commands/auth/google_loopback_wait.hpp"
 #include "commands/auth/pkce.hpp"
 #include "harness_process.hpp"
@@ -166,7 +167,8 @@ TEST(GoogleLogin, RefusalsEndTheAttemptWithTheirTextAndNeverCallTheBackend) {
   const Case cases[] = {
       {"code=abc&state=wrong", kNotCompletedPage, kGoogleStateMismatch},
       {"code=abc", kNotCompletedPage, kGoogleStateMismatch},
-      {"error=access_denied", kNotCompletedPage, "Google sign-in was cancelled (access_denied)"},
+      {"error=access_denied&state={state}", kNotCompletedPage,
+       "Google sign-in was cancelled (access_denied)"},
       {"code=abc&state={state}&error=a%20b", kNotCompletedPage,
        "Google sign-in was cancelled (a b)"},
       // A key given twice counts with its later value.
@@ -186,6 +188,55 @@ TEST(GoogleLogin, RefusalsEndTheAttemptWithTheirTextAndNeverCallTheBackend) {
   }
   EXPECT_TRUE(signIn.backend.requests().empty());
   EXPECT_EQ(signIn.harness->invoke(99, "has_session"), json({{"id", 99}, {"ok", false}}));
+}
+
+TEST(GoogleLogin, AnErrorWithoutTheAttemptsStateIsAStrayAndTheWaitGoesOn) {
+  GoogleSignIn signIn;
+  signIn.backend.answer("/auth/google/desktop", Reply{200, tokenAnswer("access-G", "refresh-G")});
+  auto url = signIn.start(1);
+  const std::string state = url.value("state");
+  for (const std::string& query : std::vector<std::string>{
+           "error=access_denied", "error=access_denied&state=wrong", "state=&error=x",
+           "state=" + state + "x&error=x", "error=x&state=" + state + "&state=wrong"}) {
+    auto answer = loopbackExchange(url.port(), getRequest("/?" + query));
+    ASSERT_TRUE(answer.has_value()) << query;
+    EXPECT_TRUE(answer->starts_with("HTTP/1.1 404 Not Found\r\n")) << query << ": " << *answer;
+  }
+  // The attempt is still open and completes with the right state.
+  EXPECT_EQ(bodyOf(loopbackExchange(url.port(), getRequest("/?code=abc&state=" + state))),
+            kSignedInPage);
+  EXPECT_EQ(signIn.reply(1), json({{"id", 1}, {"ok", "access-G"}}));
+}
+
+TEST(GoogleCallback, AnErrorCountsOnlyWithTheExpectedState) {
+  struct Case {
+    GoogleCallback callback;
+    CallbackOutcome outcome;
+  };
+  const std::string good = "expected-state";
+  const Case cases[] = {
+      {{std::nullopt, good, "denied"}, SignInCancelled{"denied"}},
+      {{"code", good, "denied"}, SignInCancelled{"denied"}},
+      {{std::nullopt, std::nullopt, "denied"}, KeepWaiting{}},
+      {{std::nullopt, "other", "denied"}, KeepWaiting{}},
+      {{std::nullopt, "", "denied"}, KeepWaiting{}},
+      // A code with a wrong state still ends the attempt, error or not.
+      {{"code", "other", "denied"}, StateMismatch{}},
+      {{"code", std::nullopt, std::nullopt}, StateMismatch{}},
+      {{"code", good, std::nullopt}, CodeReceived{"code"}},
+      {{std::nullopt, good, std::nullopt}, KeepWaiting{}},
+  };
+  for (const auto& c : cases) {
+    auto outcome = judgeGoogleCallback(c.callback, good);
+    SCOPED_TRACE(c.callback.error.value_or("-") + "/" + c.callback.state.value_or("-"));
+    ASSERT_EQ(outcome.index(), c.outcome.index());
+    if (auto* cancelled = std::get_if<SignInCancelled>(&outcome)) {
+      EXPECT_EQ(cancelled->error, std::get<SignInCancelled>(c.outcome).error);
+    }
+    if (auto* received = std::get_if<CodeReceived>(&outcome)) {
+      EXPECT_EQ(received->code, std::get<CodeReceived>(c.outcome).code);
+    }
+  }
 }
 
 TEST(GoogleLogin, ExchangeFailuresNameTheStatusAndReason) {

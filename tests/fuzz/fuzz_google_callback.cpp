@@ -17,8 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(callback.state == expected);
     FUZZ_CHECK(!callback.error);
   }
+  if (std::holds_alternative<palvinor::SignInCancelled>(outcome)) {
+    FUZZ_CHECK(callback.state == expected);
+  }
   if (std::holds_alternative<palvinor::KeepWaiting>(outcome)) {
-    FUZZ_CHECK(!callback.code && !callback.error);
+    FUZZ_CHECK(!callback.code && (!callback.error || callback.state != expected));
   }
   return 0;
 }

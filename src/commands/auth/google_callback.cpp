@@ -22,9 +22,13 @@ GoogleCallback parseGoogleCallback(std::string_view requestBytes) {
 
 CallbackOutcome judgeGoogleCallback(const GoogleCallback& callback,
                                     std::string_view expectedState) {
-  if (callback.error) return SignInCancelled{*callback.error};
+  const bool stateMatches = callback.state && *callback.state == expectedState;
+  // Any page the browser shows can send a request to the loopback port; an
+  // error without this attempt's state is such a stray and must not end the
+  // sign-in the user is still busy with.
+  if (callback.error && stateMatches) return SignInCancelled{*callback.error};
   if (!callback.code) return KeepWaiting{};
-  if (!callback.state || *callback.state != expectedState) return StateMismatch{};
+  if (!stateMatches) return StateMismatch{};
   return CodeReceived{*callback.code};
 }
 

@@ -17,7 +17,9 @@ struct GoogleCallback {
 
 GoogleCallback parseGoogleCallback(std::string_view requestBytes);
 
-// What the loopback wait does with one request.
+// What the loopback wait does with one request. An error counts only with the
+// attempt's state (otherwise it is ignored like any stray request); a code
+// with a wrong or missing state ends the attempt as a mismatch.
 struct KeepWaiting {};  // 404, the attempt goes on
 struct SignInCancelled {
   std::string error;

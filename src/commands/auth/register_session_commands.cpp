@@ -22,7 +22,10 @@ Result<std::string> stringArgument(const Json& args, const char* command, const 
 
 void registerSessionCommands(CommandTable& table, SessionServices services, Shell& shell,
                              GoogleSignInConfig google) {
-  table.addSync("has_session", [services](const Json&) {
+  // The keyring may block for as long as its unlock prompt is up; on the main
+  // thread that would freeze the window, so every command that opens the
+  // credential store runs on the worker pool.
+  table.addAsync("has_session", [services](const Json&) {
     auto stored = has_session(services.credentials);
     if (!stored.ok()) return CommandResult::failure(stored.error());
     return CommandResult::success(Json(stored.value()));
@@ -46,7 +49,7 @@ void registerSessionCommands(CommandTable& table, SessionServices services, Shel
     return toCommandResult(google_login(services, shell, google));
   });
 
-  table.addSync("logout", [services](const Json&) {
+  table.addAsync("logout", [services](const Json&) {
     auto done = logout(services);
     if (!done.ok()) return CommandResult::failure(done.error());
     return CommandResult::success(Json(nullptr));

@@ -6,9 +6,10 @@
 
 namespace palvinor {
 
-// has_session, logout and google_login_available run on the main thread;
-// refresh_session, verify_otp and google_login wait on the network (or the
-// browser) and run on the worker pool.
+// Only google_login_available runs on the main thread. has_session and
+// logout wait on the credential store (a locked keyring asks for a password),
+// refresh_session, verify_otp and google_login on the network or the browser
+// as well: they run on the worker pool.
 void registerSessionCommands(CommandTable& table, SessionServices services, Shell& shell,
                              GoogleSignInConfig google);
 

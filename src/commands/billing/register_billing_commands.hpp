@@ -5,7 +5,8 @@
 
 namespace palvinor {
 
-// `start_billing_return_listener` (synchronous): the port of a new listener.
+// `start_billing_return_listener` (synchronous): the port of a new listener;
+// the one started before it, if still open, closes.
 void registerBillingCommands(CommandTable& table, Shell& shell);
 
 }  // namespace palvinor

@@ -3,9 +3,11 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <thread>
@@ -121,5 +123,47 @@ DeadEndpoint::DeadEndpoint() {
 DeadEndpoint::~DeadEndpoint() { ::close(socket_); }
 
 std::string DeadEndpoint::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+SilentEndpoint::SilentEndpoint() {
+  socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      ::listen(socket_, 64) != 0 ||
+      ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+      ::pipe(stopPipe_) != 0) {
+    if (socket_ >= 0) ::close(socket_);
+    throw std::runtime_error("cannot open a silent loopback listener");
+  }
+  port_ = ntohs(address.sin_port);
+  acceptor_ = std::thread([this] {
+    for (;;) {
+      pollfd watched[2] = {{socket_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+      if (::poll(watched, 2, -1) < 0) return;
+      if (watched[1].revents != 0) return;
+      int connection = ::accept(socket_, nullptr, nullptr);
+      if (connection < 0) continue;
+      std::lock_guard lock(mutex_);
+      connections_.push_back(connection);
+    }
+  });
+}
+
+SilentEndpoint::~SilentEndpoint() {
+  char stop = 0;
+  if (::write(stopPipe_[1], &stop, 1) != 1) std::terminate();
+  acceptor_.join();
+  for (int connection : connections_) ::close(connection);
+  for (int fd : {socket_, stopPipe_[0], stopPipe_[1]}) ::close(fd);
+}
+
+std::string SilentEndpoint::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+int SilentEndpoint::accepted() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(connections_.size());
+}
 
 }  // namespace palvinor::testing

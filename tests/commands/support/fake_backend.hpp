@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace palvinor::testing {
@@ -93,6 +94,28 @@ class DeadEndpoint {
  private:
   int socket_ = -1;
   int port_ = 0;
+};
+
+// A loopback backend that takes every connection and never writes a byte:
+// the stalled server a request must not wait on for ever. Connections stay
+// open until this object goes away.
+class SilentEndpoint {
+ public:
+  SilentEndpoint();
+  ~SilentEndpoint();
+  SilentEndpoint(const SilentEndpoint&) = delete;
+  SilentEndpoint& operator=(const SilentEndpoint&) = delete;
+  std::string baseUrl() const;
+  // How many connections it has taken so far.
+  int accepted() const;
+
+ private:
+  int socket_ = -1;
+  int stopPipe_[2] = {-1, -1};
+  int port_ = 0;
+  mutable std::mutex mutex_;
+  std::vector<int> connections_;
+  std::thread acceptor_;
 };
 
 }  // namespace palvinor::testing
