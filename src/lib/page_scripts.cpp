@@ -1,17 +1,26 @@
 #include "lib/page_scripts.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace palvinor {
 
-const char* pageScript() {
+std::string pageScript(std::string_view bridgeToken) {
+  // The token lives only in this closure: the handler itself is visible to
+  // every frame, the token is what tells the host that its own script sent.
+  // postMessage is taken now, before any of the page's scripts run, so none
+  // can replace it to read the token.
   return R"JS((() => {
   'use strict';
   if (window.__PALVINOR__) return;
   const handler = window.webkit && window.webkit.messageHandlers &&
                   window.webkit.messageHandlers.palvinor;
   if (!handler) return;
+  const token = )JS" +
+         nlohmann::json(std::string(bridgeToken)).dump() + R"JS(;
+  const send = handler.postMessage.bind(handler);
 
   const listeners = new Map();
-  const post = (message) => handler.postMessage(message);
+  const post = (message) => send({ token, message });
   const bridge = Object.freeze({
     post,
     on(event, fn) {

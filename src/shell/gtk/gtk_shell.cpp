@@ -7,13 +7,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 
 #include "assets/embedded_assets.hpp"
 #include "lib/app_identity.hpp"
 #include "lib/bench_probe.hpp"
+#include "lib/bridge_admission.hpp"
 #include "lib/entry_page.hpp"
 #include "lib/page_scripts.hpp"
+#include "lib/private_files.hpp"
 #include "lib/url.hpp"
 #include "shell/gtk/bench_paint_report.hpp"
 #include "shell/gtk/gtk_tray.hpp"
@@ -235,7 +238,7 @@ void onSaveResponse(GtkNativeDialog* dialog, int response, gpointer data) {
 // ---- lifecycle --------------------------------------------------------------
 
 GtkShell::GtkShell(GtkShellOptions options, std::vector<std::string> argv)
-    : options_(std::move(options)), argv_(std::move(argv)) {
+    : options_(std::move(options)), argv_(std::move(argv)), bridgeToken_(newBridgeToken()) {
   setOptimizingJitOff_ = startWebProcessWithoutOptimizingJit();
   std::error_code error;
   programPath_ = std::filesystem::read_symlink("/proc/self/exe", error).string();
@@ -359,15 +362,21 @@ WebKitWebContext* GtkShell::createWebContext() {
 }
 
 Status GtkShell::createMainWindow(const WindowSettings& settings) {
-  std::error_code error;
-  std::filesystem::create_directories(options_.dataDir, error);
-  std::filesystem::create_directories(options_.cacheDir, error);
+  for (const auto* folder : {&options_.dataDir, &options_.cacheDir}) {
+    if (auto made = ensurePrivateFolder(*folder); !made.ok()) {
+      return Status::failure("data folder: " + made.error());
+    }
+  }
   context_ = createWebContext();
 
+  // Only the app's own top-level document gets the bridge object and its
+  // token; the host checks both on every message.
   WebKitUserContentManager* content = webkit_user_content_manager_new();
+  const std::string appPages = std::string(kAppScheme) + "://" + kAppHost + "/*";
+  const char* const allowList[] = {appPages.c_str(), nullptr};
   WebKitUserScript* script =
-      webkit_user_script_new(pageScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+      webkit_user_script_new(pageScript(bridgeToken_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
   webkit_user_content_manager_register_script_message_handler_with_reply(
@@ -478,10 +487,22 @@ void GtkShell::handleCloseRequest() {
 
 bool GtkShell::handleNavigation(const std::string& url) { return hooks_->onNavigation(url); }
 
+// The signal names no frame, so the sender is told by the address of the
+// view's document at receipt and by the token only the app page's own script
+// holds.
 void GtkShell::handleBridgeMessage(const std::string& json,
                                    std::function<void(const Result<Json>&)> reply) {
-  auto message = Json::parse(json, nullptr, false);
-  hooks_->onBridgeMessage(message.is_discarded() ? Json(nullptr) : message, std::move(reply));
+  auto envelope = Json::parse(json, nullptr, false);
+  const char* uri = webView_ ? webkit_web_view_get_uri(webView_) : nullptr;
+  auto admission =
+      admitBridgeMessage(linuxAppOriginForms(), uri ? uri : "",
+                         envelope.is_discarded() ? Json(nullptr) : envelope, bridgeToken_);
+  if (auto* refused = std::get_if<RefusedBridgeMessage>(&admission)) {
+    std::cerr << kRefusedBridgeMessageLog << refused->reason << std::endl;
+    reply(Result<Json>::failure(kRefusedBridgeMessageError));
+    return;
+  }
+  hooks_->onBridgeMessage(std::get<AdmittedBridgeMessage>(admission).message, std::move(reply));
 }
 
 void GtkShell::handleAutomationClose() { requestExit(0); }

@@ -95,6 +95,7 @@ class GtkShell final : public Shell {
   GtkShellOptions options_;
   std::vector<std::string> argv_;
   std::string programPath_;
+  const std::string bridgeToken_;     // see lib/bridge_admission.hpp
   bool setOptimizingJitOff_ = false;  // the shell's own JavaScriptCore setting, for WebKit only
   ShellHooks* hooks_ = nullptr;
   GtkApplication* app_ = nullptr;

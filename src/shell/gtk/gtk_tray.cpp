@@ -3,8 +3,7 @@
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
 
-#include <filesystem>
-#include <fstream>
+#include "lib/private_files.hpp"
 
 namespace palvinor {
 namespace {
@@ -29,14 +28,13 @@ Status GtkTray::create(const TraySettings& settings, const std::string& iconFold
                        const std::string& iconPng, ItemHandler onItem) {
   onItem_ = std::move(onItem);
   // The indicator protocol names icons by theme name or file; write ours where
-  // the tray host can read it.
-  std::error_code error;
-  std::filesystem::create_directories(iconFolder, error);
+  // the tray host (a process of this same user) can read it.
   const std::string iconName = "palvinor-tray";
-  {
-    std::ofstream file(iconFolder + "/" + iconName + ".png", std::ios::binary | std::ios::trunc);
-    file << iconPng;
-    if (!file) return Status::failure("tray icon: cannot write " + iconFolder);
+  if (auto folder = ensurePrivateFolder(iconFolder); !folder.ok()) {
+    return Status::failure("tray icon: " + folder.error());
+  }
+  if (auto written = writePrivateFile(iconFolder, iconName + ".png", iconPng); !written.ok()) {
+    return Status::failure("tray icon: " + written.error());
   }
 
   menu_ = gtk_menu_new();
