@@ -17,6 +17,26 @@ if(DEFINED ENV{PALVINOR_UPDATE_PUBLIC_KEY} AND NOT "$ENV{PALVINOR_UPDATE_PUBLIC_
   set(PALVINOR_UPDATE_PUBLIC_KEY "$ENV{PALVINOR_UPDATE_PUBLIC_KEY}")
 endif()
 
+# A release build that can update itself must carry the key its updates are
+# checked with: without one it would configure, ship, and never update. That
+# is refused here rather than discovered in the field. Builds for a system
+# package manager have no self-update and need no key.
+if(PALVINOR_PROFILE STREQUAL "release" AND NOT PALVINOR_SYSTEM_PACKAGE)
+  if(PALVINOR_UPDATE_PUBLIC_KEY STREQUAL "")
+    message(FATAL_ERROR
+      "A release build needs the update public key. Give it at configure time:\n"
+      "  PALVINOR_UPDATE_PUBLIC_KEY=$(base64 -w0 palvinor-update.pub) cmake ...\n"
+      "(or set it in config/release.env), or configure with "
+      "-DPALVINOR_SYSTEM_PACKAGE=ON for a package-manager build without self-update.")
+  endif()
+  if(NOT PALVINOR_UPDATE_PUBLIC_KEY MATCHES "^[A-Za-z0-9+/]+=*$")
+    message(FATAL_ERROR "PALVINOR_UPDATE_PUBLIC_KEY is not a base64-encoded minisign public key file")
+  endif()
+  if(NOT PALVINOR_UPDATE_MANIFEST_URL MATCHES "^https://")
+    message(FATAL_ERROR "PALVINOR_UPDATE_MANIFEST_URL must be an https address in a release build")
+  endif()
+endif()
+
 set(PALVINOR_VERSION "${PROJECT_VERSION}")
 if(PALVINOR_SYSTEM_PACKAGE)
   set(PALVINOR_SELF_UPDATE_BOOL false)

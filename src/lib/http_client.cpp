@@ -27,6 +27,8 @@ struct BodySink {
   CURL* curl = nullptr;
   std::string* body = nullptr;
   const DownloadObserver* observer = nullptr;
+  std::uint64_t limit = 0;
+  bool overLimit = false;
   bool started = false;
 
   void start() {
@@ -42,6 +44,10 @@ struct BodySink {
 
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
   auto* sink = static_cast<BodySink*>(target);
+  if (sink->limit != 0 && sink->body->size() + size * count > sink->limit) {
+    sink->overLimit = true;
+    return 0;  // curl ends the transfer with a write error
+  }
   sink->body->append(data, size * count);
   if (sink->observer) {
     sink->start();
@@ -106,8 +112,13 @@ Result<HttpResponse> HttpClient::perform(const HttpRequest& request,
   curl_easy_setopt(easy.curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy.curl, CURLOPT_ERRORBUFFER, errorText.data());
   curl_easy_setopt(easy.curl, CURLOPT_WRITEFUNCTION, &appendBody);
-  BodySink sink{easy.curl, &response.body, observer};
+  BodySink sink{easy.curl, &response.body, observer, request.maxBodyBytes};
   curl_easy_setopt(easy.curl, CURLOPT_WRITEDATA, &sink);
+  if (request.maxBodyBytes != 0) {
+    // An announced length over the limit is refused before the body comes.
+    curl_easy_setopt(easy.curl, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(request.maxBodyBytes));
+  }
   curl_easy_setopt(easy.curl, CURLOPT_USERAGENT, "Palvinor-Desktop/1.0.2");
   curl_easy_setopt(easy.curl, CURLOPT_CONNECTTIMEOUT_MS,
                    static_cast<long>(options_.connectTimeout.count()));
@@ -127,6 +138,9 @@ Result<HttpResponse> HttpClient::perform(const HttpRequest& request,
   curl_easy_setopt(easy.curl, CURLOPT_HTTPHEADER, easy.headers);
 
   CURLcode code = curl_easy_perform(easy.curl);
+  if (sink.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
+    return Result<HttpResponse>::failure(kBodyOverLimit);
+  }
   if (code != CURLE_OK) {
     std::string text = errorText[0] ? errorText.data() : curl_easy_strerror(code);
     return Result<HttpResponse>::failure(text);

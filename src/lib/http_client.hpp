@@ -18,7 +18,13 @@ struct HttpRequest {
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
+  // Past this many body bytes the transfer stops and fails with
+  // kBodyOverLimit; 0 for no limit.
+  std::uint64_t maxBodyBytes = 0;
 };
+
+// The failure of a request whose body went past its maxBodyBytes.
+inline constexpr const char* kBodyOverLimit = "the response body is over its size limit";
 
 struct HttpResponse {
   long status = 0;

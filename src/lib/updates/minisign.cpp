@@ -43,39 +43,40 @@ const unsigned char* bytes(std::string_view text) {
 
 }  // namespace
 
-Status verifyMinisign(std::string_view publicKeyFile, std::string_view signatureFile,
-                      std::string_view data) {
-  if (sodium_init() < 0) return Status::failure("the crypto library cannot start");
+Result<std::string> verifyMinisign(std::string_view publicKeyFile, std::string_view signatureFile,
+                                   std::string_view data) {
+  using Verified = Result<std::string>;
+  if (sodium_init() < 0) return Verified::failure("the crypto library cannot start");
 
   auto keyText = base64Decode(publicKeyFile);
-  if (!keyText) return Status::failure("the public key is not base64");
+  if (!keyText) return Verified::failure("the public key is not base64");
   auto keyLines = lines(*keyText);
   std::optional<std::string> key;
   if (keyLines.size() >= 2 && keyLines[0].starts_with("untrusted comment:")) {
     key = base64Decode(keyLines[1]);
   }
   if (!key || key->size() != kPublicKeySize || key->substr(0, 2) != "Ed") {
-    return Status::failure("the public key is not a minisign key");
+    return Verified::failure("the public key is not a minisign key");
   }
 
   auto signatureText = base64Decode(signatureFile);
-  if (!signatureText) return Status::failure("the signature is not base64");
+  if (!signatureText) return Verified::failure("the signature is not base64");
   auto sigLines = lines(*signatureText);
   if (sigLines.size() < 4 || !sigLines[0].starts_with("untrusted comment:") ||
       !sigLines[2].starts_with("trusted comment: ")) {
-    return Status::failure("the signature is not a minisign signature");
+    return Verified::failure("the signature is not a minisign signature");
   }
   auto signature = base64Decode(sigLines[1]);
   auto globalSignature = base64Decode(sigLines[3]);
   if (!signature || signature->size() != kSignatureSize || !globalSignature ||
       globalSignature->size() != crypto_sign_BYTES) {
-    return Status::failure("the signature is not a minisign signature");
+    return Verified::failure("the signature is not a minisign signature");
   }
   if (signature->substr(0, 2) != "ED") {
-    return Status::failure("the signature is not prehashed (ED)");
+    return Verified::failure("the signature is not prehashed (ED)");
   }
   if (signature->substr(2, kKeyIdSize) != key->substr(2, kKeyIdSize)) {
-    return Status::failure("the signature was made with another key");
+    return Verified::failure("the signature was made with another key");
   }
 
   const std::string_view publicKey = std::string_view(*key).substr(2 + kKeyIdSize);
@@ -84,16 +85,18 @@ Status verifyMinisign(std::string_view publicKeyFile, std::string_view signature
   crypto_generichash(digest, sizeof digest, bytes(data), data.size(), nullptr, 0);
   if (crypto_sign_verify_detached(bytes(signatureBytes), digest, sizeof digest, bytes(publicKey)) !=
       0) {
-    return Status::failure("the signature does not match the download");
+    return Verified::failure("the signature does not match the download");
   }
 
+  // minisign's global signature covers the data signature followed by the comment.
+  const std::string_view comment = sigLines[2].substr(std::string_view("trusted comment: ").size());
   std::string trusted(signatureBytes);
-  trusted += sigLines[2].substr(std::string_view("trusted comment: ").size());
+  trusted += comment;
   if (crypto_sign_verify_detached(bytes(*globalSignature), bytes(trusted), trusted.size(),
                                   bytes(publicKey)) != 0) {
-    return Status::failure("the trusted comment's signature does not verify");
+    return Verified::failure("the trusted comment's signature does not verify");
   }
-  return Status::success();
+  return Verified::success(std::string(comment));
 }
 
 }  // namespace palvinor

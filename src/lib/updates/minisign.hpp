@@ -14,8 +14,9 @@ namespace palvinor {
 //    update manifest carries it.
 // Only prehashed signatures ("ED": Ed25519 over BLAKE2b-512 of the data) are
 // accepted, from the key whose id the signature names, and the trusted
-// comment's global signature must verify too. The error says which check failed.
-Status verifyMinisign(std::string_view publicKeyFile, std::string_view signatureFile,
-                      std::string_view data);
+// comment's global signature must verify too. Answers the trusted comment
+// (now known to come from the key holder); the error says which check failed.
+Result<std::string> verifyMinisign(std::string_view publicKeyFile, std::string_view signatureFile,
+                                   std::string_view data);
 
 }  // namespace palvinor

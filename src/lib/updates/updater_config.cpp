@@ -8,8 +8,16 @@
 namespace palvinor {
 
 UpdaterConfig updaterConfigFromBuild(std::string installTarget) {
-  return {build::kSelfUpdate, build::kUpdateManifestUrl, build::kUpdatePublicKey, kAppVersion,
-          std::move(installTarget)};
+  UpdaterConfig config;
+  config.enabled = build::kSelfUpdate;
+  config.manifestUrl = build::kUpdateManifestUrl;
+  config.publicKey = build::kUpdatePublicKey;
+  config.runningVersion = kAppVersion;
+  config.installTarget = std::move(installTarget);
+  config.platform = currentPlatformKey();
+  // Only test builds talk to the sandbox, which serves plain http on loopback.
+  config.allowLoopbackHttp = build::kTestHooks;
+  return config;
 }
 
 std::string runningProgramPath() {

@@ -6,8 +6,9 @@
 
 namespace palvinor {
 
-// The build's manifest address, public key and running version, replacing
-// `installTarget`.
+// The build's manifest address, public key, running version and platform for
+// an updater replacing `installTarget`; plain http on loopback only in test
+// builds.
 UpdaterConfig updaterConfigFromBuild(std::string installTarget);
 
 // Where the running program was started from, read before any update could
