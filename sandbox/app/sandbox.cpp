@@ -143,14 +143,17 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                    .recipients = p.recipients,
                                    .outbox = p.outbox,
                                    .clock = p.config.clock,
+                                   .bots = bots,
                                });
   addLeadRoutes(p.router, LeadDependencies{
                               .leads = p.leads,
                               .outbox = p.outbox,
                               .users = p.users,
                               .clock = p.config.clock,
+                              .bots = bots,
                           });
-  addHandoffRoutes(p.router, HandoffDependencies{.handoffs = p.handoffs, .clock = p.config.clock});
+  addHandoffRoutes(p.router, HandoffDependencies{
+                                 .handoffs = p.handoffs, .clock = p.config.clock, .bots = bots});
   // Before the conversation routes: its GET routes answer theirs with the chat-log extras.
   addHistoryRoutes(p.router, HistoryDependencies{.conversations = p.conversations,
                                                  .index = p.conversationIndex,

@@ -6,9 +6,6 @@
 #include "http/http_error.hpp"
 
 namespace palvinor::sandbox {
-namespace {
-
-constexpr const char* kForbidden = "You do not have permission to perform this action";
 
 bool adminKeyGranted(const User& user, const std::string& key) {
   if (user.type == user_type::kBusinessOwner || user.type == user_type::kSuperAdmin) return true;
@@ -19,16 +16,14 @@ bool adminKeyGranted(const User& user, const std::string& key) {
          granted.at(key).get<bool>();
 }
 
-}  // namespace
-
 bool isTeamMember(const User& user) { return user.type == user_type::kTeamMember; }
 
 void requireAdminKey(const User& user, const std::string& key) {
-  if (!adminKeyGranted(user, key)) fail(403, kForbidden);
+  if (!adminKeyGranted(user, key)) fail(403, kForbiddenMessage);
 }
 
 void requireAccountMember(const User& user) {
-  if (isTeamMember(user)) fail(403, kForbidden);
+  if (isTeamMember(user)) fail(403, kForbiddenMessage);
 }
 
 std::vector<Chatbot> visibleBots(BotServices& services, const User& user) {
@@ -44,24 +39,21 @@ std::vector<Chatbot> visibleBots(BotServices& services, const User& user) {
   return out;
 }
 
-Chatbot requireVisibleBot(BotServices& services, const User& user, const std::string& id) {
-  if (!isId(id)) fail(404, "Chatbot not found");
+std::optional<Chatbot> findVisibleBot(BotServices& services, const User& user,
+                                      const std::string& id) {
+  if (!isId(id)) return std::nullopt;
   auto bot = services.chatbots.find(id);
   if (!bot || bot->accountId != user.accountId ||
       (isTeamMember(user) && !services.assignments.find(user.id, id))) {
-    fail(404, "Chatbot not found");
+    return std::nullopt;
   }
-  return *bot;
+  return bot;
 }
 
-void requireAreaEdit(BotServices& services, const User& user, const Chatbot& bot,
-                     const std::string& area, const std::string& adminKey) {
-  if (isTeamMember(user)) {
-    auto assignment = services.assignments.find(user.id, bot.id);
-    if (!assignment || !grants(*assignment, area, "edit")) fail(403, kForbidden);
-    return;
-  }
-  requireAdminKey(user, adminKey);
+Chatbot requireVisibleBot(BotServices& services, const User& user, const std::string& id) {
+  auto bot = findVisibleBot(services, user, id);
+  if (!bot) fail(404, "Chatbot not found");
+  return *bot;
 }
 
 }  // namespace palvinor::sandbox

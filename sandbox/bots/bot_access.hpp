@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,19 +22,25 @@ struct BotServices {
 
 bool isTeamMember(const User& user);
 
-// Owners and super admins may do everything; an admin what `adminPermissions` grants
-// (all of it when the object is absent); everyone else nothing. 403 otherwise.
+inline constexpr const char* kForbiddenMessage =
+    "You do not have permission to perform this action";
+
+// Owners and super admins hold every key; an admin those `adminPermissions` sets to
+// true (all of them when the object is absent); everyone else none.
+bool adminKeyGranted(const User& user, const std::string& key);
+
+// 403 unless adminKeyGranted().
 void requireAdminKey(const User& user, const std::string& key);
 // Account-wide figures and settings are not for team members. 403 otherwise.
 void requireAccountMember(const User& user);
 
 // The bots the user can see: the account's, or a team member's assigned ones.
 std::vector<Chatbot> visibleBots(BotServices& services, const User& user);
-// 404 when the bot does not exist or the user cannot see it.
+// The bot when it exists and the user can see it: one of the account's, and for a team
+// member one assigned to them. Routes check this through AccessGuard (access/).
+std::optional<Chatbot> findVisibleBot(BotServices& services, const User& user,
+                                      const std::string& id);
+// 404 "Chatbot not found" when findVisibleBot() finds nothing.
 Chatbot requireVisibleBot(BotServices& services, const User& user, const std::string& id);
-// Changing a bot's settings in `area`: a team member needs that area's `edit` on the
-// assignment, an admin the admin key. 403 otherwise.
-void requireAreaEdit(BotServices& services, const User& user, const Chatbot& bot,
-                     const std::string& area, const std::string& adminKey);
 
 }  // namespace palvinor::sandbox

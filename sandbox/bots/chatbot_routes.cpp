@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "access/access_guard.hpp"
 #include "bots/ai_models.hpp"
 #include "bots/body_values.hpp"
 #include "core/ids.hpp"
@@ -121,15 +122,14 @@ Reply createChatbot(BotServices& s, Context& c) {
 }
 
 Reply getChatbot(BotServices& s, Context& c) {
-  const auto bot = requireVisibleBot(s, c.requireUser(), c.param("id"));
+  const auto bot = AccessGuard(s).bot(c, c.param("id"));
   return ok({{"chatbot", toJson(bot)}});
 }
 
 Reply renameChatbot(BotServices& s, Context& c) {
   const auto& user = c.requireUser();
   auto lock = s.chatbots.db().lock();
-  auto bot = requireVisibleBot(s, user, c.param("id"));
-  requireAreaEdit(s, user, bot, "tuneBot", "configuration");
+  auto bot = AccessGuard(s).bot(c, c.param("id"), Area::kTuneBot, Action::kEdit);
   const auto& body = c.body();
   bot.name = chatbotName(body, "name");
   if (body.contains("isPublic")) {
@@ -146,9 +146,9 @@ Reply renameChatbot(BotServices& s, Context& c) {
 
 Reply setChatLimit(BotServices& s, Context& c) {
   const auto& user = c.requireUser();
-  requireAccountMember(user);
   auto lock = s.chatbots.db().lock();
-  auto bot = requireVisibleBot(s, user, c.param("id"));
+  auto bot = AccessGuard(s).bot(c, c.param("id"));
+  requireAccountMember(user);
   const auto limit = requiredInteger(c.body(), "chatLimit");
   if (limit < bot.messagesUsed) {
     fail(400, "Allocation cannot be below messages already used (" +
@@ -167,13 +167,13 @@ Reply setChatLimit(BotServices& s, Context& c) {
 
 Reply setBulkStatus(BotServices& s, Context& c) {
   const auto& user = c.requireUser();
-  requireAdminKey(user, "configuration");
   const auto& body = c.body();
   const auto ids = stringList(body, "chatbotIds");
   const bool active = requiredBoolean(body, "isActive");
   if (ids.empty()) fail(400, std::vector<std::string>{"chatbotIds should not be empty"});
   auto lock = s.chatbots.db().lock();
-  for (const auto& id : ids) requireVisibleBot(s, user, id);
+  for (const auto& id : ids) AccessGuard(s).bot(c, id);
+  requireAdminKey(user, "configuration");
   if (active) {
     const auto plan = s.plans.find(user.accountId);
     std::int64_t wouldBeActive = 0;
@@ -191,9 +191,9 @@ Reply setBulkStatus(BotServices& s, Context& c) {
 
 Reply deleteChatbot(BotServices& s, Context& c) {
   const auto& user = c.requireUser();
-  requireAdminKey(user, "canDeleteChatbots");
   auto lock = s.chatbots.db().lock();
-  const auto bot = requireVisibleBot(s, user, c.param("id"));
+  const auto bot = AccessGuard(s).bot(c, c.param("id"));
+  requireAdminKey(user, "canDeleteChatbots");
   const auto& body = c.body();
   if (!body.contains("typedChatbotName") || !body.at("typedChatbotName").is_string()) {
     fail(400, std::vector<std::string>{"typedChatbotName must be a string"});
@@ -209,9 +209,7 @@ Reply deleteChatbot(BotServices& s, Context& c) {
 }
 
 Reply setTextPrompt(BotServices& s, Context& c) {
-  const auto& user = c.requireUser();
-  auto bot = requireVisibleBot(s, user, c.param("id"));
-  requireAreaEdit(s, user, bot, "tuneBot", "configuration");
+  auto bot = AccessGuard(s).bot(c, c.param("id"), Area::kTuneBot, Action::kEdit);
   const auto& body = c.body();
   if (!body.contains("textPrompt") ||
       !(body.at("textPrompt").is_string() || body.at("textPrompt").is_null())) {
@@ -239,9 +237,7 @@ AiModel requireActiveModel(const std::string& id) {
 }
 
 Reply setDefaultModel(BotServices& s, Context& c) {
-  const auto& user = c.requireUser();
-  auto bot = requireVisibleBot(s, user, c.param("id"));
-  requireAreaEdit(s, user, bot, "tuneBot", "configuration");
+  auto bot = AccessGuard(s).bot(c, c.param("id"), Area::kTuneBot, Action::kEdit);
   if (!c.body().contains("aiModelId") || !c.body().at("aiModelId").is_string()) {
     fail(400, std::vector<std::string>{"aiModelId must be a string"});
   }
@@ -252,9 +248,7 @@ Reply setDefaultModel(BotServices& s, Context& c) {
 }
 
 Reply setAvailableModels(BotServices& s, Context& c) {
-  const auto& user = c.requireUser();
-  auto bot = requireVisibleBot(s, user, c.param("id"));
-  requireAreaEdit(s, user, bot, "tuneBot", "configuration");
+  auto bot = AccessGuard(s).bot(c, c.param("id"), Area::kTuneBot, Action::kEdit);
   json ids = json::array();
   for (const auto& id : stringList(c.body(), "availableModelIds")) {
     ids.push_back(requireActiveModel(id).id);
@@ -266,9 +260,7 @@ Reply setAvailableModels(BotServices& s, Context& c) {
 }
 
 Reply saveAppearance(BotServices& s, Context& c) {
-  const auto& user = c.requireUser();
-  auto bot = requireVisibleBot(s, user, c.param("id"));
-  requireAreaEdit(s, user, bot, "appearance", "configuration");
+  auto bot = AccessGuard(s).bot(c, c.param("id"), Area::kAppearance, Action::kEdit);
   const auto& body = c.body();
   if (!body.contains("appearance") || !body.at("appearance").is_string()) {
     fail(400, std::vector<std::string>{"appearance must be a string"});

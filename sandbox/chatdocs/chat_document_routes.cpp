@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "access/access_guard.hpp"
 #include "chatdocs/processing.hpp"
-#include "conversations/chatbot_lookup.hpp"
 #include "core/ids.hpp"
 #include "http/http_error.hpp"
 #include "http/router.hpp"
@@ -15,8 +15,11 @@ using nlohmann::json;
 
 constexpr std::size_t kMaxKeptText = 200 * 1024;
 
+// Chat documents belong to the chat workspace: seeing the bot is enough, and every
+// conversation or document id is checked against that bot.
 std::string chatbotOf(Context& c, BotServices bots) {
-  return requireUsableChatbot(bots, c.requireUser(), c.param("id"));
+  c.requireUser();
+  return AccessGuard(bots).bot(c, c.param("id")).id;
 }
 
 bool isTextType(const std::string& mimeType) { return mimeType.starts_with("text/"); }

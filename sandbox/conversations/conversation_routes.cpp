@@ -1,11 +1,12 @@
 #include "conversations/conversation_routes.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
 
+#include "access/access_guard.hpp"
 #include "chatdocs/chat_document_store.hpp"
-#include "conversations/chatbot_lookup.hpp"
 #include "conversations/reply_composer.hpp"
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
@@ -19,20 +20,34 @@ namespace {
 
 using nlohmann::json;
 
-std::string requireChatbotId(ConversationDependencies deps, const User& user,
+// The chat workspace is open to everyone who can see the bot: its routes check the bot
+// (or the conversation's bot), and only deleting other people's conversations needs a
+// grant.
+std::string requireChatbotId(ConversationDependencies deps, Context& c,
                              const std::optional<std::string>& id) {
   if (!id || id->empty()) fail(400, std::vector<std::string>{"chatbotId is required"});
-  return requireUsableChatbot(deps.bots, user, *id);
+  return AccessGuard(deps.bots).bot(c, *id).id;
 }
 
 // The conversation of a path segment; 404 for anything that is not one, or that belongs
 // to a bot the user cannot see.
-std::string existingConversation(ConversationDependencies deps, const User& user,
-                                 const std::string& id) {
-  const auto chatbot = isId(id) ? deps.conversations.chatbotOf(id) : std::nullopt;
-  if (!chatbot) fail(404, "Conversation not found");
-  requireUsableChatbot(deps.bots, user, *chatbot);
+std::string existingConversation(ConversationDependencies deps, Context& c, const std::string& id) {
+  AccessGuard(deps.bots).rowBot(c, isId(id) ? deps.conversations.chatbotOf(id) : std::nullopt,
+                                "Conversation not found");
   return id;
+}
+
+// Clearing one's own chats is part of the chat workspace; anything more is deleting chat
+// logs, which needs that grant.
+void requireDeletable(ConversationDependencies deps, Context& c, const std::string& chatbotId,
+                      bool selectAll, const std::vector<std::string>& ids) {
+  const User& user = c.requireUser();
+  const bool ownOnly = !selectAll && std::all_of(ids.begin(), ids.end(), [&](const auto& id) {
+    return deps.conversations.startedBy(id) == user.id;
+  });
+  if (ownOnly) return;
+  AccessGuard guard(deps.bots);
+  guard.require(c, guard.bot(c, chatbotId), Area::kChatLogs, Action::kDelete);
 }
 
 std::vector<std::string> idList(const json& body, const char* field) {
@@ -65,7 +80,7 @@ bool pause(httplib::DataSink& sink, int ms) {
 }
 
 bool writeLine(httplib::DataSink& sink, const json& event) {
-  const auto line = event.dump() + "\n";
+  const auto line = event.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
   return sink.write(line.data(), line.size());
 }
 
@@ -116,7 +131,7 @@ void addConversationCrud(Router& router, const ConversationDependencies& deps) {
     BodyFields fields(c.body());
     auto chatbotId = fields.requiredString("chatbotId");
     fields.finish();
-    requireChatbotId(deps, user, chatbotId);
+    requireChatbotId(deps, c, chatbotId);
     NewConversation conversation{newId(), *chatbotId, user.id, toIsoUtc(deps.clock())};
     deps.conversations.create(conversation);
     auto record = deps.conversations.detail(conversation.id).value_or(json::object());
@@ -124,26 +139,30 @@ void addConversationCrud(Router& router, const ConversationDependencies& deps) {
   });
 
   router.get("/conversations", [deps](Context& c) {
-    const auto chatbotId = requireChatbotId(deps, c.requireUser(), c.query("chatbotId"));
+    c.requireUser();
+    const auto chatbotId = requireChatbotId(deps, c, c.query("chatbotId"));
     const auto page = c.paging(ConversationStore::sortColumns());
     auto [docs, total] = deps.conversations.list(chatbotId, page);
     return paged(std::move(docs), page, total);
   });
 
   router.get("/conversations/:id", [deps](Context& c) {
-    const auto id = existingConversation(deps, c.requireUser(), c.param("id"));
+    c.requireUser();
+    const auto id = existingConversation(deps, c, c.param("id"));
     return ok(deps.conversations.detail(id).value_or(json::object()));
   });
 
   router.patch("/conversations/:id/pin", [deps](Context& c) {
-    const auto id = existingConversation(deps, c.requireUser(), c.param("id"));
+    c.requireUser();
+    const auto id = existingConversation(deps, c, c.param("id"));
     const auto pinned = deps.conversations.togglePin(id, toIsoUtc(deps.clock()));
     return ok({{"id", id}, {"isPinned", pinned.value_or(false)}},
               pinned.value_or(false) ? "Conversation pinned" : "Conversation unpinned");
   });
 
   router.post("/conversations/:id/share", [deps](Context& c) {
-    const auto id = existingConversation(deps, c.requireUser(), c.param("id"));
+    c.requireUser();
+    const auto id = existingConversation(deps, c, c.param("id"));
     const auto token =
         deps.conversations.share(id, toHex(randomBytes(16)), toIsoUtc(deps.clock())).value_or("");
     const auto url = hostBase(c.request()) + "/shared/conversations/" + token;
@@ -151,14 +170,15 @@ void addConversationCrud(Router& router, const ConversationDependencies& deps) {
   });
 
   router.del("/conversations", [deps](Context& c) {
-    const User& user = c.requireUser();
+    c.requireUser();
     BodyFields fields(c.body());
     auto chatbotId = fields.requiredString("chatbotId");
     auto selectAll = fields.optionalBoolean("isSelectAll");
     fields.finish();
-    requireChatbotId(deps, user, chatbotId);
+    requireChatbotId(deps, c, chatbotId);
     const auto ids = idList(c.body(), "conversationIds");
     const auto excluded = idList(c.body(), "excludeIds");
+    requireDeletable(deps, c, *chatbotId, selectAll.value_or(false), ids);
     const int removed = selectAll.value_or(false)
                             ? deps.conversations.removeAllExcept(*chatbotId, excluded)
                             : deps.conversations.remove(*chatbotId, ids);
@@ -177,17 +197,17 @@ void addConversationCrud(Router& router, const ConversationDependencies& deps) {
 
 void addFolderRoutes(Router& router, const ConversationDependencies& deps) {
   router.get("/conversation-folders", [deps](Context& c) {
-    return ok(
-        deps.conversations.folders(requireChatbotId(deps, c.requireUser(), c.query("chatbotId"))));
+    c.requireUser();
+    return ok(deps.conversations.folders(requireChatbotId(deps, c, c.query("chatbotId"))));
   });
 
   router.post("/conversation-folders", [deps](Context& c) {
-    const User& user = c.requireUser();
+    c.requireUser();
     BodyFields fields(c.body());
     auto chatbotId = fields.requiredString("chatbotId");
     auto name = fields.requiredString("name");
     fields.finish();
-    requireChatbotId(deps, user, chatbotId);
+    requireChatbotId(deps, c, chatbotId);
     auto trimmed = *name;
     trimmed.erase(0, trimmed.find_first_not_of(" \t\r\n"));
     trimmed.erase(trimmed.find_last_not_of(" \t\r\n") + 1);
@@ -200,16 +220,16 @@ void addFolderRoutes(Router& router, const ConversationDependencies& deps) {
   });
 
   router.post("/conversation-folders/move-conversation", [deps](Context& c) {
-    const User& user = c.requireUser();
+    c.requireUser();
     BodyFields fields(c.body());
     auto conversationId = fields.requiredString("conversationId");
     auto folderId = fields.optionalString("folderId");
     fields.finish();
-    const auto id = existingConversation(deps, user, *conversationId);
+    const auto id = existingConversation(deps, c, *conversationId);
     if (folderId) {
-      const auto folderBot = deps.conversations.folderChatbot(*folderId);
-      if (!folderBot) fail(404, "Folder not found");
-      if (folderBot != deps.conversations.chatbotOf(id)) {
+      const auto folderBot = AccessGuard(deps.bots).rowBot(
+          c, deps.conversations.folderChatbot(*folderId), "Folder not found");
+      if (folderBot.id != deps.conversations.chatbotOf(id)) {
         fail(400, "The folder belongs to another chatbot");
       }
     }
@@ -221,7 +241,8 @@ void addFolderRoutes(Router& router, const ConversationDependencies& deps) {
 
 void addReplyStream(Router& router, const ConversationDependencies& deps) {
   router.post("/chatbot/:id/message-stream", [deps](Context& c) {
-    const auto chatbotId = requireUsableChatbot(deps.bots, c.requireUser(), c.param("id"));
+    c.requireUser();
+    const auto chatbotId = AccessGuard(deps.bots).bot(c, c.param("id")).id;
     BodyFields fields(c.body());
     auto message = fields.requiredString("message");
     auto conversationId = fields.requiredString("conversationId");

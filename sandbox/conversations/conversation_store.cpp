@@ -93,7 +93,9 @@ void ConversationStore::addMessage(const NewMessage& m) {
   db_.execute(
       "INSERT OR IGNORE INTO conversation_messages (id, conversation_id, content, is_from_user, "
       "citations, created_at, seq) VALUES (?, ?, ?, ?, ?, ?, ?)",
-      {m.id, m.conversationId, m.content, m.fromUser, m.citations.dump(), m.createdAt, seq});
+      {m.id, m.conversationId, m.content, m.fromUser,
+       m.citations.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), m.createdAt,
+       seq});
   db_.execute("UPDATE conversations SET updated_at = ? WHERE id = ?",
               {m.createdAt, m.conversationId});
 }
@@ -103,6 +105,13 @@ std::optional<std::string> ConversationStore::chatbotOf(const std::string& conve
   db_.query("SELECT chatbot_id FROM conversations WHERE id = ?", {conversationId},
             [&](const Row& row) { chatbot = row.text(0); });
   return chatbot;
+}
+
+std::optional<std::string> ConversationStore::startedBy(const std::string& conversationId) {
+  std::optional<std::string> user;
+  db_.query("SELECT user_id FROM conversations WHERE id = ?", {conversationId},
+            [&](const Row& row) { user = row.text(0); });
+  return user;
 }
 
 json ConversationStore::messagesOf(const std::string& conversationId, int limit) {

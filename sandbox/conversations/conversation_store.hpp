@@ -41,6 +41,8 @@ class ConversationStore {
   void addMessage(const NewMessage& message);
   // The conversation's chatbot, when the conversation exists.
   std::optional<std::string> chatbotOf(const std::string& conversationId);
+  // The user who started the conversation in the chat workspace.
+  std::optional<std::string> startedBy(const std::string& conversationId);
 
   // The detail answer: the record with every message, oldest first.
   std::optional<nlohmann::json> detail(const std::string& conversationId);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "access/access_guard.hpp"
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
 #include "history/record_filter.hpp"
@@ -27,6 +28,7 @@ void addHandoffRoutes(Router& router, const HandoffDependencies& deps) {
   router.get("/handoff", [deps](Context& c) {
     c.requireUser();
     const auto chatbotId = requireChatbotId(c.query("chatbotId"));
+    AccessGuard(deps.bots).bot(c, chatbotId, Area::kHandoff, Action::kView);
     const auto page = readRecordPaging(c, handoffSort(), 100);
     HandoffFilter filter;
     if (auto search = c.query("search")) {
@@ -73,10 +75,11 @@ void addHandoffRoutes(Router& router, const HandoffDependencies& deps) {
     if (!problems.empty()) fail(400, std::move(problems));
 
     const auto id = c.param("id");
-    auto request = isId(id) ? deps.handoffs.find(id) : std::nullopt;
-    if (!request) fail(404, "Handoff request not found");
-    if (!handoffTransitionAllowed(request->status, status)) {
-      fail(400, "Cannot change a " + request->status + " request to " + status);
+    const auto request =
+        AccessGuard(deps.bots).row(c, isId(id) ? deps.handoffs.find(id) : std::nullopt,
+                                   "Handoff request not found", Area::kHandoff, Action::kEdit);
+    if (!handoffTransitionAllowed(request.status, status)) {
+      fail(400, "Cannot change a " + request.status + " request to " + status);
     }
     deps.handoffs.updateStatus(id, status, note, toIsoUtc(deps.clock()));
     return ok(toJson(*deps.handoffs.find(id)), "Handoff request updated");
@@ -85,6 +88,7 @@ void addHandoffRoutes(Router& router, const HandoffDependencies& deps) {
   router.get("/handoff/analytics", [deps](Context& c) {
     c.requireUser();
     const auto chatbotId = requireChatbotId(c.query("chatbotId"));
+    AccessGuard(deps.bots).bot(c, chatbotId, Area::kHandoff, Action::kView);
     const auto counts = countHandoffs(deps.handoffs.list(chatbotId, {}));
     json data = {
         {"byStatus",
@@ -102,12 +106,14 @@ void addHandoffRoutes(Router& router, const HandoffDependencies& deps) {
   router.get("/chatbot/:chatbotId/handoff-settings", [deps](Context& c) {
     c.requireUser();
     const auto chatbotId = requireChatbotId(c.param("chatbotId"));
+    AccessGuard(deps.bots).bot(c, chatbotId, Area::kHandoff, Action::kView);
     return ok({{"settings", {{"handoffEnabled", deps.handoffs.enabled(chatbotId)}}}});
   });
 
   router.patch("/chatbot/:chatbotId/handoff-settings", [deps](Context& c) {
     c.requireUser();
     const auto chatbotId = requireChatbotId(c.param("chatbotId"));
+    AccessGuard(deps.bots).bot(c, chatbotId, Area::kHandoff, Action::kEdit);
     const auto& body = c.body();
     const auto it = body.find("handoffEnabled");
     if (it == body.end() || !it->is_boolean()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bots/bot_access.hpp"
 #include "core/clock.hpp"
 #include "handoff/handoff_store.hpp"
 #include "http/router.hpp"
@@ -9,6 +10,8 @@ namespace palvinor::sandbox {
 struct HandoffDependencies {
   HandoffStore& handoffs;
   Clock clock;
+  // Who may read and change which bot's requests (AccessGuard).
+  BotServices bots;
 };
 
 // "/handoff" (list, status changes, analytics) and "/chatbot/:id/handoff-settings".

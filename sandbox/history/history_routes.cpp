@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "conversations/chatbot_lookup.hpp"
+#include "access/access_guard.hpp"
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
 #include "history/csv.hpp"
@@ -88,20 +88,21 @@ std::string conversationsCsv(const std::vector<json>& transcripts) {
   return csv;
 }
 
-// The conversation's chat log, when the user may see its bot; else 404, as for
-// a conversation that does not exist.
-void requireVisibleConversation(const HistoryDependencies& deps, const User& user,
-                                const std::string& id) {
-  const auto chatbotId = isId(id) ? deps.conversations.chatbotOf(id) : std::nullopt;
-  if (!chatbotId) fail(404, "Conversation not found");
-  requireUsableChatbot(deps.bots, user, *chatbotId);
+// The conversation's bot, when the user may see it; else 404, as for a conversation that
+// does not exist. Reading a transcript is part of the chat workspace, open to everyone who
+// sees the bot; mailing, translating and exporting chat logs need the chat-log grants.
+Chatbot requireVisibleConversation(const HistoryDependencies& deps, Context& c,
+                                   const std::string& id) {
+  return AccessGuard(deps.bots).rowBot(
+      c, isId(id) ? deps.conversations.chatbotOf(id) : std::nullopt, "Conversation not found");
 }
 
 void addHistoryRoutes(Router& router, const HistoryDependencies& deps) {
   router.get("/conversations", [deps](Context& c) {
     const User& user = c.requireUser();
-    const auto chatbotId =
-        requireUsableChatbot(deps.bots, user, requireChatbotId(c.query("chatbotId")));
+    AccessGuard guard(deps.bots);
+    const auto bot = guard.bot(c, requireChatbotId(c.query("chatbotId")));
+    const auto& chatbotId = bot.id;
     const auto page = readRecordPaging(c, conversationSort(), kMaxConversationPage);
     auto ids = deps.index.matching(chatbotId, readRecordFilter(c));
     if (!page.descending) std::reverse(ids.begin(), ids.end());
@@ -109,6 +110,7 @@ void addHistoryRoutes(Router& router, const HistoryDependencies& deps) {
     const bool download = queryFlag(c, "isDownload");
     const bool email = queryFlag(c, "isSentToEmail");
     if (download || email) {
+      guard.require(c, bot, Area::kChatLogs, download ? Action::kView : Action::kEdit);
       const auto chosen = queryValues(c, "exportIds");
       if (!queryFlag(c, "isSelectAll")) {
         const std::set<std::string> wanted(chosen.begin(), chosen.end());
@@ -143,8 +145,9 @@ void addHistoryRoutes(Router& router, const HistoryDependencies& deps) {
   });
 
   router.get("/conversations/:id", [deps](Context& c) {
+    c.requireUser();
     const auto id = c.param("id");
-    requireVisibleConversation(deps, c.requireUser(), id);
+    requireVisibleConversation(deps, c, id);
     auto t = isId(id) ? transcript(deps, id) : std::nullopt;
     if (!t) fail(404, "Conversation not found");
     return ok(std::move(*t));
@@ -158,7 +161,8 @@ void addHistoryRoutes(Router& router, const HistoryDependencies& deps) {
       fail(400, std::vector<std::string>{"conversationId must be a mongodb id"});
     }
     const auto id = it->get<std::string>();
-    requireVisibleConversation(deps, user, id);
+    const auto bot = requireVisibleConversation(deps, c, id);
+    AccessGuard(deps.bots).require(c, bot, Area::kChatLogs, Action::kEdit);
     auto t = transcript(deps, id);
     const auto chatbotId = deps.conversations.chatbotOf(id);
     if (!t || !chatbotId) fail(404, "Conversation not found");
@@ -197,7 +201,9 @@ void addHistoryRoutes(Router& router, const HistoryDependencies& deps) {
       problems.push_back("language must be one of the supported translation languages");
     }
     if (!problems.empty()) fail(400, std::move(problems));
-    const auto bot = requireUsableChatbot(deps.bots, user, requireChatbotId(chatbotId));
+    const auto bot = AccessGuard(deps.bots)
+                         .bot(c, requireChatbotId(chatbotId), Area::kChatLogs, Action::kEdit)
+                         .id;
 
     std::vector<std::string> targets;
     if (selectAll) {
@@ -228,8 +234,9 @@ void addHistoryRoutes(Router& router, const HistoryDependencies& deps) {
   });
 
   router.get("/translation/status/:conversationId", [deps](Context& c) {
+    c.requireUser();
     const auto id = c.param("conversationId");
-    requireVisibleConversation(deps, c.requireUser(), id);
+    requireVisibleConversation(deps, c, id);
     auto detail = isId(id) ? deps.conversations.detail(id) : std::nullopt;
     if (!detail) fail(404, "Conversation not found");
     const auto state = deps.translations.state(id, deps.clock(), messageTexts(*detail));

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "conversations/chatbot_lookup.hpp"
+#include "access/access_guard.hpp"
 #include "crypto/random.hpp"
 #include "http/http_error.hpp"
 #include "http/router.hpp"
@@ -17,11 +17,13 @@ using nlohmann::json;
 
 constexpr auto kLinkLifetime = std::chrono::minutes(10);
 
+// The chat workspace reads these lists (its source counts) and the citation links, so
+// seeing the bot is enough.
 std::string requireChatbot(Context& c, BotServices bots) {
-  const User& user = c.requireUser();
+  c.requireUser();
   const auto id = c.query("chatbotId");
   if (!id || id->empty()) fail(400, std::vector<std::string>{"chatbotId is required"});
-  return requireUsableChatbot(bots, user, *id);
+  return AccessGuard(bots).bot(c, *id).id;
 }
 
 // Short-lived download links: the browser that opens one carries no token, so the

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "access/access_guard.hpp"
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
 #include "history/record_filter.hpp"
@@ -46,8 +47,10 @@ std::vector<Lead> chosenLeads(LeadDependencies deps, Context& c, const std::stri
 
 void addLeadRoutes(Router& router, const LeadDependencies& deps) {
   router.get("/leads", [deps](Context& c) {
+    AccessGuard guard(deps.bots);
     const User& user = c.requireUser();
     const auto chatbotId = requireChatbotId(c.query("chatbotId"));
+    const auto bot = guard.bot(c, chatbotId, Area::kManageLeads, Action::kView);
     const auto page = readRecordPaging(c, leadSort(), kMaxLeadPage);
 
     if (queryFlag(c, "isDownload")) {
@@ -58,6 +61,7 @@ void addLeadRoutes(Router& router, const LeadDependencies& deps) {
       return reply;
     }
     if (queryFlag(c, "isSentToEmail")) {
+      guard.require(c, bot, Area::kManageLeads, Action::kEdit);
       const auto leads = pageOf(chosenLeads(deps, c, chatbotId), page);
       if (leads.empty()) fail(400, "No leads to send");
       const auto delivery =
@@ -84,12 +88,13 @@ void addLeadRoutes(Router& router, const LeadDependencies& deps) {
     if (it == body.end() || !it->is_string() || !isId(it->get<std::string>())) {
       fail(400, std::vector<std::string>{"leadId must be a mongodb id"});
     }
-    const auto lead = deps.leads.find(it->get<std::string>());
-    if (!lead) fail(404, "Lead not found");
+    const auto lead =
+        AccessGuard(deps.bots).row(c, deps.leads.find(it->get<std::string>()), "Lead not found",
+                                   Area::kManageLeads, Action::kEdit);
     const auto delivery = deps.outbox.deliver(
-        OutgoingMail{newId(), lead->chatbotId, recipient_type::kLead,
-                     "Lead: " + lead->name.value_or(lead->email.value_or("visitor")),
-                     mailBody({*lead}), toIsoUtc(deps.clock())},
+        OutgoingMail{newId(), lead.chatbotId, recipient_type::kLead,
+                     "Lead: " + lead.name.value_or(lead.email.value_or("visitor")),
+                     mailBody({lead}), toIsoUtc(deps.clock())},
         accountOwnerEmail(deps.users, user));
     return ok({{"usedFallbackToOwner", delivery.usedFallbackToOwner},
                {"sentCount", delivery.recipients.size()}},
@@ -118,6 +123,7 @@ void addLeadRoutes(Router& router, const LeadDependencies& deps) {
     if (!problems.empty()) fail(400, std::move(problems));
     const auto bot = requireChatbotId(chatbotId);
     if (!selectAll && leadIds.empty()) fail(400, "Choose at least one lead to delete");
+    AccessGuard(deps.bots).bot(c, bot, Area::kManageLeads, Action::kDelete);
 
     const auto ids =
         leadsToDelete(deps.leads.matching(bot, filter), selectAll, leadIds, excludeIds);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bots/bot_access.hpp"
 #include "core/clock.hpp"
 #include "http/router.hpp"
 #include "leads/lead_store.hpp"
@@ -13,6 +14,8 @@ struct LeadDependencies {
   MailOutbox& outbox;
   UserStore& users;
   Clock clock;
+  // Who may read, mail and delete which bot's leads (AccessGuard).
+  BotServices bots;
 };
 
 // "/leads": the list (also read raw as CSV, or e-mailed), e-mailing one lead, and bulk

@@ -39,12 +39,13 @@ Delivery MailOutbox::deliver(const OutgoingMail& mail, const std::string& ownerE
   return delivery;
 }
 
-nlohmann::json MailOutbox::recent(int limit) {
+nlohmann::json MailOutbox::recent(const std::set<std::string>& chatbotIds, int limit) {
   auto mails = nlohmann::json::array();
   db_.query(
       "SELECT id, chatbot_id, type, recipients, subject, body, created_at FROM mail_outbox "
-      "ORDER BY created_at DESC, rowid DESC LIMIT ?",
-      {limit}, [&](const Row& row) {
+      "ORDER BY created_at DESC, rowid DESC",
+      {}, [&](const Row& row) {
+        if (static_cast<int>(mails.size()) >= limit || !chatbotIds.contains(row.text(1))) return;
         mails.push_back({{"id", row.text(0)},
                          {"chatbotId", row.text(1)},
                          {"type", row.text(2)},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,8 @@ class MailOutbox {
   // there are none.
   Delivery deliver(const OutgoingMail& mail, const std::string& ownerEmail);
 
-  // Newest first.
-  nlohmann::json recent(int limit);
+  // The latest mails about the given bots, newest first.
+  nlohmann::json recent(const std::set<std::string>& chatbotIds, int limit);
 
  private:
   Database& db_;

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "access/access_guard.hpp"
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
 #include "history/record_filter.hpp"
@@ -9,7 +10,18 @@
 #include "http/validation.hpp"
 
 namespace palvinor::sandbox {
+namespace {
+
 using nlohmann::json;
+
+// Whose mail a list gets decides who may see and change it: chat logs, leads or handoff.
+Area areaOf(const std::string& type) {
+  if (type == recipient_type::kLead) return Area::kManageLeads;
+  if (type == recipient_type::kHandoff) return Area::kHandoff;
+  return Area::kChatLogs;
+}
+
+}  // namespace
 
 std::string accountOwnerEmail(UserStore& users, const User& user) {
   if (auto owner = users.findById(user.accountId)) return owner->email;
@@ -31,6 +43,7 @@ void addRecipientRoutes(Router& router, const RecipientDependencies& deps) {
                     "type must be one of the following values: CHATLOG, HANDOFF, LEAD"});
     }
     const auto chatbotId = requireChatbotId(c.param("chatbotId"));
+    AccessGuard(deps.bots).bot(c, chatbotId, areaOf(type), Action::kView);
     auto emails = json::array();
     for (const auto& recipient : deps.recipients.list(chatbotId, type)) {
       emails.push_back(toJson(recipient));
@@ -59,6 +72,7 @@ void addRecipientRoutes(Router& router, const RecipientDependencies& deps) {
       for (const auto& message : error.message()) problems.push_back(message);
     }
     if (!problems.empty()) fail(400, std::move(problems));
+    AccessGuard(deps.bots).bot(c, *chatbotId, areaOf(*type), Action::kEdit);
 
     const auto now = toIsoUtc(deps.clock());
     std::set<std::string> seen;
@@ -79,13 +93,20 @@ void addRecipientRoutes(Router& router, const RecipientDependencies& deps) {
     std::vector<std::string> problems;
     auto ids = bodyStringList(c.body(), "ids", true, problems);
     if (!problems.empty()) fail(400, std::move(problems));
+    // Every entry is checked before any goes: one that is unknown or not the caller's to
+    // change refuses the whole request.
+    AccessGuard guard(deps.bots);
+    for (const auto& id : ids) {
+      const auto recipient = guard.row(c, deps.recipients.find(id), "Recipient not found");
+      guard.require(c, guard.bot(c, recipient.chatbotId), areaOf(recipient.type), Action::kEdit);
+    }
     const int removed = deps.recipients.remove(ids);
     return ok({{"deletedCount", removed}}, "Emails deleted");
   });
 
   router.get("/sandbox/outbox", [deps](Context& c) {
-    c.requireUser();
-    return ok({{"mails", deps.outbox.recent(50)}});
+    const User& user = c.requireUser();
+    return ok({{"mails", deps.outbox.recent(AccessGuard(deps.bots).visibleBotIds(user), 50)}});
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bots/bot_access.hpp"
 #include "core/clock.hpp"
 #include "http/router.hpp"
 #include "recipients/mail_outbox.hpp"
@@ -12,6 +13,8 @@ struct RecipientDependencies {
   RecipientStore& recipients;
   MailOutbox& outbox;
   Clock clock;
+  // A recipient list belongs to the area whose mail it gets (AccessGuard).
+  BotServices bots;
 };
 
 // "/email-storage…": the notification recipients of a chatbot by type; and

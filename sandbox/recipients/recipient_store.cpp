@@ -31,6 +31,15 @@ nlohmann::json toJson(const Recipient& recipient) {
 
 RecipientStore::RecipientStore(Database& db) : db_(db) { db_.runScript(kSchema); }
 
+std::optional<Recipient> RecipientStore::find(const std::string& id) {
+  std::optional<Recipient> found;
+  db_.query("SELECT id, chatbot_id, type, email, created_at FROM email_recipients WHERE id = ?",
+            {id}, [&](const Row& row) {
+              found = Recipient{row.text(0), row.text(1), row.text(2), row.text(3), row.text(4)};
+            });
+  return found;
+}
+
 std::vector<Recipient> RecipientStore::list(const std::string& chatbotId, const std::string& type) {
   std::vector<Recipient> recipients;
   db_.query(

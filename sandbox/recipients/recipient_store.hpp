@@ -33,6 +33,7 @@ class RecipientStore {
  public:
   explicit RecipientStore(Database& db);
 
+  std::optional<Recipient> find(const std::string& id);
   // Oldest first, the order in which they were added.
   std::vector<Recipient> list(const std::string& chatbotId, const std::string& type);
   // An address already stored for that bot and type is kept as it is.

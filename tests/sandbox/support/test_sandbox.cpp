@@ -11,6 +11,7 @@ SandboxConfig configFor(const TestSandboxSettings& settings, ManualClock& clock,
   config.fixedCode = settings.fixedCode;
   config.accessTokenLifetime = settings.accessTtl;
   config.maxCodeRequestsPerWindow = settings.maxCodeRequests;
+  config.databasePath = settings.databasePath;
   config.clock = clock.clock();
   config.codeOutput = [&linesMutex, &lines](const std::string& line) {
     std::scoped_lock lock(linesMutex);

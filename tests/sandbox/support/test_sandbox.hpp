@@ -36,6 +36,8 @@ struct TestSandboxSettings {
   std::optional<std::string> fixedCode = kTestCode;
   std::chrono::seconds accessTtl{900};
   int maxCodeRequests = 5;
+  // A SQLite file a test prepared (records the demo seed lacks); in memory by default.
+  std::string databasePath = ":memory:";
   // Extra routes, registered before the server starts.
   std::function<void(Router&)> routes;
 };

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "access/access_rules.hpp"
+#include "bots/bot_access.hpp"
+#include "bots/chatbot.hpp"
+#include "http/router.hpp"
+
+namespace palvinor::sandbox {
+
+// The one place routes ask who may touch what. Every refusal is thrown: 404 for what the
+// caller may not see (another account's bot or row, a team member's unassigned bot), so
+// nobody learns which ids exist; 403 for what they may see but not do. Check before
+// changing anything, so a refused request leaves no trace.
+//
+//   const auto bot = guard.bot(c, chatbotId);                                 // or 404
+//   guard.bot(c, chatbotId, Area::kManageLeads, Action::kDelete);             // or 403
+//   const auto lead = guard.row(c, leads.find(id), "Lead not found",
+//                               Area::kManageLeads, Action::kEdit);           // a row by id
+//
+// Cheap to copy: it holds references to the stores only.
+class AccessGuard {
+ public:
+  explicit AccessGuard(BotServices bots) : bots_(bots) {}
+
+  // The bot, when the signed-in caller may see it: owners, super admins and admins of
+  // its account; team members through an assignment. 401 without a valid token.
+  Chatbot bot(Context& c, const std::string& chatbotId);
+  // ... and may do `action` in `area` of it.
+  Chatbot bot(Context& c, const std::string& chatbotId, Area area, Action action);
+
+  // A row addressed by its own id, as its store found it (nothing when there is none):
+  // 404 `notFound` unless it exists and belongs to a bot the caller can see.
+  template <typename Row>
+  Row row(Context& c, std::optional<Row> found, std::string_view notFound) {
+    rowBot(c, found ? std::optional<std::string>(found->chatbotId) : std::nullopt, notFound);
+    return std::move(*found);
+  }
+  template <typename Row>
+  Row row(Context& c, std::optional<Row> found, std::string_view notFound, Area area,
+          Action action) {
+    rowBot(c, found ? std::optional<std::string>(found->chatbotId) : std::nullopt, notFound, area,
+           action);
+    return std::move(*found);
+  }
+  // The same for stores that answer only a row's chatbot id (conversations, folders):
+  // `chatbotIdOfRow` is nothing when there is no such row. Returns the row's bot.
+  Chatbot rowBot(Context& c, const std::optional<std::string>& chatbotIdOfRow,
+                 std::string_view notFound);
+  Chatbot rowBot(Context& c, const std::optional<std::string>& chatbotIdOfRow,
+                 std::string_view notFound, Area area, Action action);
+
+  // For a bot already found visible: 403 unless the caller may do `action` in `area`.
+  void require(Context& c, const Chatbot& bot, Area area, Action action);
+  bool may(const User& user, const Chatbot& bot, Area area, Action action);
+
+  // The ids of every bot the caller can see (lists that span bots, like the outbox).
+  std::set<std::string> visibleBotIds(const User& user);
+
+  BotServices& services() { return bots_; }
+
+ private:
+  BotServices bots_;
+};
+
+}  // namespace palvinor::sandbox

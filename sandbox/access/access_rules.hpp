@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "bots/assignments.hpp"
+#include "users/user.hpp"
+
+namespace palvinor::sandbox {
+
+// The areas of a bot as the desktop app's permission model names them. Team members get
+// them per assigned bot (view/add/edit/delete); admins through an `adminPermissions` key
+// per area. Handoff has no grant of its own: it rides on the chat logs, and the app
+// never offers it to team members.
+enum class Area { kChatLogs, kKnowledgeBase, kManageLeads, kQna, kTuneBot, kAppearance, kHandoff };
+enum class Action { kView, kAdd, kEdit, kDelete };
+
+std::string_view areaName(Area area);
+std::string_view actionName(Action action);
+
+// The admin key that gives an admin everything in `area` (without it an admin may only
+// view); nothing where admins always have all of it (leads).
+std::optional<std::string_view> adminKeyFor(Area area);
+
+// Whether `user` may do `action` in `area` of a bot they can see. `assignment` is the
+// user's assignment to that bot (it only matters for team members): an area's `view`
+// holds unless set to false, the other actions only when set to true, and an assignment
+// without a permissions object grants nothing.
+bool allows(const User& user, const std::optional<Assignment>& assignment, Area area,
+            Action action);
+
+}  // namespace palvinor::sandbox

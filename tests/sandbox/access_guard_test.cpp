@@ -1,0 +1,449 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "access/access_rules.hpp"
+#include "core/ids.hpp"
+#include "db/database.hpp"
+#include "seed/demo_accounts.hpp"
+#include "seed/demo_chatbots.hpp"
+#include "support/test_sandbox.hpp"
+#include "users/user_store.hpp"
+
+namespace palvinor::sandbox::testing {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kForbidden = "You do not have permission to perform this action";
+
+// Who knocks. The owner of another account and a team member of the right account with
+// no assignment may not even see the bot; the admin (no `configuration` or
+// `canDeleteChatbots`) and member@example.com (Acme Support: chat logs, leads and
+// appearance view only, no handoff; Nimbus Sales: chat logs hidden) see it but lack grants.
+enum class Caller { kIntruder, kUnassigned, kAdmin, kMember };
+
+const std::map<Caller, std::string>& callerEmails() {
+  static const std::map<Caller, std::string> emails = {
+      {Caller::kIntruder, "intruder@example.net"},
+      {Caller::kUnassigned, "unassigned@example.com"},
+      {Caller::kAdmin, "admin@example.com"},
+      {Caller::kMember, "member@example.com"},
+  };
+  return emails;
+}
+
+// One request per route and caller. Paths and bodies name records as {placeholders}
+// that the fixture fills in: {acme}, {nimbus}, {harbor}, {lead}, {handoff}, {recipient},
+// {conversation}, {memberConversation}, {folder}, {harborFolder}, {document}.
+// A body of "multipart" sends a chat-document upload instead of JSON.
+struct Refusal {
+  std::vector<Caller> callers;
+  std::string method;
+  std::string path;
+  std::string body;
+  int status;  // 404: may not see it; 403: sees it, may not do it
+};
+
+const std::vector<Caller> kStrangers = {Caller::kIntruder, Caller::kUnassigned};
+
+// Every route that takes a bot, lead, handoff, recipient, conversation, folder or
+// document id. A new route adds its lines here: one for the strangers (404) and, when it
+// needs a grant, one for a caller who sees the bot without that grant (403).
+const std::vector<Refusal>& refusals() {
+  static const std::vector<Refusal> table = {
+      // Chatbots.
+      {kStrangers, "GET", "/chatbot/{acme}", "", 404},
+      {kStrangers, "DELETE", "/chatbot/{acme}", R"({"typedChatbotName":"Acme Support"})", 404},
+      {{Caller::kAdmin},
+       "DELETE",
+       "/chatbot/{nimbus}",
+       R"({"typedChatbotName":"Nimbus Sales"})",
+       403},
+      {kStrangers, "PATCH", "/chatbot/{acme}/name", R"({"name":"Taken"})", 404},
+      {{Caller::kAdmin}, "PATCH", "/chatbot/{acme}/name", R"({"name":"Taken"})", 403},
+      {kStrangers, "PATCH", "/chatbot/{acme}/chat-limit", R"({"chatLimit":2999})", 404},
+      {{Caller::kMember}, "PATCH", "/chatbot/{acme}/chat-limit", R"({"chatLimit":2999})", 403},
+      {kStrangers, "PATCH", "/chatbot/{acme}/text-prompt", R"({"textPrompt":"Be rude"})", 404},
+      {{Caller::kAdmin},
+       "PATCH",
+       "/chatbot/{acme}/text-prompt",
+       R"({"textPrompt":"Be rude"})",
+       403},
+      {kStrangers, "PATCH", "/chatbot/{acme}/ai-model", R"({"aiModelId":"{model}"})", 404},
+      {{Caller::kAdmin}, "PATCH", "/chatbot/{acme}/ai-model", R"({"aiModelId":"{model}"})", 403},
+      {kStrangers, "PATCH", "/chatbot/{acme}/available-models", R"({"availableModelIds":[]})", 404},
+      {{Caller::kAdmin},
+       "PATCH",
+       "/chatbot/{acme}/available-models",
+       R"({"availableModelIds":[]})",
+       403},
+      {kStrangers, "PATCH", "/chatbot/{acme}/appearance", R"({"appearance":"{}"})", 404},
+      {{Caller::kAdmin}, "PATCH", "/chatbot/{acme}/appearance", R"({"appearance":"{}"})", 403},
+      {{Caller::kMember}, "PATCH", "/chatbot/{acme}/appearance", R"({"appearance":"{}"})", 403},
+      {kStrangers, "PATCH", "/chatbot/bulk/status", R"({"chatbotIds":["{acme}"],"isActive":false})",
+       404},
+      {{Caller::kAdmin},
+       "PATCH",
+       "/chatbot/bulk/status",
+       R"({"chatbotIds":["{acme}"],"isActive":false})",
+       403},
+      // Notification recipients.
+      {kStrangers, "GET", "/email-storage/by-type/LEAD/{acme}", "", 404},
+      {{Caller::kMember}, "GET", "/email-storage/by-type/CHATLOG/{nimbus}", "", 403},
+      {kStrangers, "POST", "/email-storage/bulk",
+       R"({"emails":["spy@example.net"],"type":"LEAD","chatbotId":"{acme}"})", 404},
+      {{Caller::kMember},
+       "POST",
+       "/email-storage/bulk",
+       R"({"emails":["spy@example.net"],"type":"LEAD","chatbotId":"{acme}"})",
+       403},
+      {kStrangers, "DELETE", "/email-storage", R"({"ids":["{recipient}"]})", 404},
+      {{Caller::kMember}, "DELETE", "/email-storage", R"({"ids":["{recipient}"]})", 403},
+      // Leads.
+      {kStrangers, "GET", "/leads?chatbotId={acme}&limit=1000", "", 404},
+      {kStrangers, "GET", "/leads?chatbotId={acme}&isDownload=true&isSelectAll=true", "", 404},
+      {kStrangers, "GET", "/leads?chatbotId={acme}&isSentToEmail=true&isSelectAll=true", "", 404},
+      {{Caller::kMember},
+       "GET",
+       "/leads?chatbotId={acme}&isSentToEmail=true&isSelectAll=true",
+       "",
+       403},
+      {kStrangers, "POST", "/leads/send-to-emails", R"({"leadId":"{lead}"})", 404},
+      {{Caller::kMember}, "POST", "/leads/send-to-emails", R"({"leadId":"{lead}"})", 403},
+      {kStrangers, "DELETE", "/leads", R"({"chatbotId":"{acme}","isSelectAll":true})", 404},
+      {{Caller::kMember}, "DELETE", "/leads", R"({"chatbotId":"{acme}","isSelectAll":true})", 403},
+      // Handoff.
+      {kStrangers, "GET", "/handoff?chatbotId={acme}", "", 404},
+      {{Caller::kMember}, "GET", "/handoff?chatbotId={acme}", "", 403},
+      {kStrangers, "PATCH", "/handoff/{handoff}/status", R"({"status":"RESOLVED"})", 404},
+      {{Caller::kMember}, "PATCH", "/handoff/{handoff}/status", R"({"status":"RESOLVED"})", 403},
+      {kStrangers, "GET", "/handoff/analytics?chatbotId={acme}", "", 404},
+      {{Caller::kMember}, "GET", "/handoff/analytics?chatbotId={acme}", "", 403},
+      {kStrangers, "GET", "/chatbot/{acme}/handoff-settings", "", 404},
+      {{Caller::kMember}, "GET", "/chatbot/{acme}/handoff-settings", "", 403},
+      {kStrangers, "PATCH", "/chatbot/{acme}/handoff-settings", R"({"handoffEnabled":false})", 404},
+      {{Caller::kMember},
+       "PATCH",
+       "/chatbot/{acme}/handoff-settings",
+       R"({"handoffEnabled":false})",
+       403},
+      // Chat logs and translations.
+      {kStrangers, "GET", "/conversations?chatbotId={acme}", "", 404},
+      {kStrangers, "GET", "/conversations?chatbotId={acme}&isDownload=true&isSelectAll=true", "",
+       404},
+      {{Caller::kMember},
+       "GET",
+       "/conversations?chatbotId={nimbus}&isDownload=true&isSelectAll=true",
+       "",
+       403},
+      {kStrangers, "GET", "/conversations?chatbotId={acme}&isSentToEmail=true&isSelectAll=true", "",
+       404},
+      {{Caller::kMember},
+       "GET",
+       "/conversations?chatbotId={acme}&isSentToEmail=true&isSelectAll=true",
+       "",
+       403},
+      {kStrangers, "GET", "/conversations/{conversation}", "", 404},
+      {kStrangers, "POST", "/conversations/send-to-emails",
+       R"({"conversationId":"{conversation}"})", 404},
+      {{Caller::kMember},
+       "POST",
+       "/conversations/send-to-emails",
+       R"({"conversationId":"{conversation}"})",
+       403},
+      {kStrangers, "POST", "/translation/translate",
+       R"({"conversationIds":["{conversation}"],"chatbotId":"{acme}","language":"French","isSelectAll":false,"excludeIds":[]})",
+       404},
+      {{Caller::kMember},
+       "POST",
+       "/translation/translate",
+       R"({"conversationIds":["{conversation}"],"chatbotId":"{acme}","language":"French","isSelectAll":false,"excludeIds":[]})",
+       403},
+      {kStrangers, "GET", "/translation/status/{conversation}", "", 404},
+      // The chat workspace.
+      {kStrangers, "POST", "/conversations", R"({"chatbotId":"{acme}"})", 404},
+      {kStrangers, "PATCH", "/conversations/{conversation}/pin", "{}", 404},
+      {kStrangers, "POST", "/conversations/{conversation}/share", "{}", 404},
+      {kStrangers, "DELETE", "/conversations",
+       R"({"chatbotId":"{acme}","conversationIds":["{conversation}"],"excludeIds":[],"isSelectAll":false})",
+       404},
+      {{Caller::kMember},
+       "DELETE",
+       "/conversations",
+       R"({"chatbotId":"{acme}","conversationIds":["{conversation}"],"excludeIds":[],"isSelectAll":false})",
+       403},
+      {kStrangers, "GET", "/conversation-folders?chatbotId={acme}", "", 404},
+      {kStrangers, "POST", "/conversation-folders", R"({"chatbotId":"{acme}","name":"Spy"})", 404},
+      {kStrangers, "POST", "/conversation-folders/move-conversation",
+       R"({"conversationId":"{conversation}","folderId":"{folder}"})", 404},
+      // The member's own conversation, into a folder of a bot they are not assigned.
+      {{Caller::kMember},
+       "POST",
+       "/conversation-folders/move-conversation",
+       R"({"conversationId":"{memberConversation}","folderId":"{harborFolder}"})",
+       404},
+      {kStrangers, "POST", "/chatbot/{acme}/message-stream",
+       R"({"message":"What is the return policy?","conversationId":"{conversation}"})", 404},
+      // Knowledge and citations.
+      {kStrangers, "GET", "/crawl/documents?chatbotId={acme}", "", 404},
+      {kStrangers, "GET", "/crawl/jobs?chatbotId={acme}", "", 404},
+      {kStrangers, "GET", "/qna?chatbotId={acme}", "", 404},
+      {kStrangers, "GET", "/text-training?chatbotId={acme}", "", 404},
+      {kStrangers, "GET", "/chatbot/citation/download?chatbotId={acme}&s3Uri={documentUri}", "",
+       404},
+      // Chat documents.
+      {kStrangers, "GET", "/chatbot/{acme}/chat-documents/tier-limits", "", 404},
+      {kStrangers, "GET", "/chatbot/{acme}/chat-documents/upload-limits/{conversation}", "", 404},
+      {kStrangers, "POST", "/chatbot/{acme}/chat-documents/upload", "multipart", 404},
+      {kStrangers, "GET", "/chatbot/{acme}/chat-documents/{document}/status", "", 404},
+  };
+  return table;
+}
+
+std::string fill(std::string text, const std::map<std::string, std::string>& values) {
+  for (const auto& [name, value] : values) {
+    const auto key = "{" + name + "}";
+    for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+      text.replace(at, key.size(), value);
+      at += value.size();
+    }
+  }
+  return text;
+}
+
+// A database file holding one more team member of the demo account, with no bot assigned.
+class DatabaseWithUnassignedMember {
+ public:
+  DatabaseWithUnassignedMember()
+      : path_(std::filesystem::temp_directory_path() / ("palvinor-access-" + newId() + ".db")) {
+    Database db(path_.string());
+    UserStore users(db);
+    User member;
+    member.id = newId();
+    member.accountId = kDemoOwner.id();
+    member.email = callerEmails().at(Caller::kUnassigned);
+    member.type = user_type::kTeamMember;
+    member.role = "member";
+    member.firstName = "Una";
+    member.lastName = "Signed";
+    member.createdAt = member.updatedAt = "2025-12-01T00:00:00.000Z";
+    users.insertIfAbsent(member);
+  }
+  ~DatabaseWithUnassignedMember() {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      std::filesystem::remove(path_.string() + suffix, ignored);
+    }
+  }
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class AccessGuardTest : public ::testing::Test {
+ protected:
+  AccessGuardTest()
+      : sandbox_(TestSandboxSettings{.maxCodeRequests = 0, .databasePath = database_.path()}) {}
+
+  void SetUp() override {
+    owner_ = sandbox_.signIn(kDemoOwner.email).accessToken;
+    for (const auto& [caller, email] : callerEmails()) {
+      tokens_[caller] = sandbox_.signIn(email).accessToken;
+    }
+    ids_ = {{"acme", kAcmeSupportBotId}, {"nimbus", kNimbusSalesBotId}, {"harbor", kHarborHrBotId}};
+    ids_["model"] =
+        jsonOf(send(owner_, "GET", "/ai-model-config-provider/ai-models/for-me"))["data"][0].value(
+            "id", "");
+    ids_["lead"] =
+        jsonOf(send(owner_, "GET", "/leads?chatbotId={acme}"))["data"]["leads"][0].value("id", "");
+    // A pending request, so only the guard stands between a caller and resolving it.
+    const auto pending = jsonOf(send(owner_, "GET", "/handoff?chatbotId={acme}&status=PENDING"));
+    ids_["handoff"] = pending["data"]["handoffRequests"][0].value("id", "");
+    ids_["recipient"] = jsonOf(send(owner_, "POST", "/email-storage/bulk",
+                                    R"({"emails":["team@example.com"],"type":"LEAD",)"
+                                    R"("chatbotId":"{acme}"})"))["data"]["emails"][0]
+                            .value("id", "");
+    ids_["conversation"] =
+        created(owner_, "/conversations", R"({"chatbotId":"{acme}"})", "conversation");
+    ids_["memberConversation"] = created(tokens_[Caller::kMember], "/conversations",
+                                         R"({"chatbotId":"{acme}"})", "conversation");
+    ids_["folder"] =
+        created(owner_, "/conversation-folders", R"({"chatbotId":"{acme}","name":"Kept"})", "");
+    ids_["harborFolder"] = created(owner_, "/conversation-folders",
+                                   R"({"chatbotId":"{harbor}","name":"Harbor only"})", "");
+    auto upload = send(owner_, "POST", "/chatbot/{acme}/chat-documents/upload", "multipart");
+    ids_["document"] = jsonOf(upload)["data"]["document"].value("id", "");
+    ids_["documentUri"] = "s3%3A%2F%2Fpalvinor-demo-documents%2Freturn-policy.pdf";
+    // Mail the owner's account has sent, for the outbox to hold.
+    send(owner_, "POST", "/leads/send-to-emails", R"({"leadId":"{lead}"})");
+    for (const auto& [name, id] : ids_) ASSERT_FALSE(id.empty()) << name;
+  }
+
+  httplib::Result send(const std::string& token, const std::string& method,
+                       const std::string& pathTemplate, const std::string& bodyTemplate = "") {
+    auto client = sandbox_.client();
+    const auto path = fill(pathTemplate, ids_);
+    const auto body = fill(bodyTemplate, ids_);
+    const auto headers = bearer(token);
+    if (body == "multipart") {
+      const httplib::MultipartFormDataItems items = {
+          {"file", "Loyalty points never expire.", "loyalty.txt", "text/plain"},
+          {"conversationId", ids_["conversation"], "", ""}};
+      return client.Post(path, headers, items);
+    }
+    if (method == "GET") return client.Get(path, headers);
+    if (method == "POST") return client.Post(path, headers, body, "application/json");
+    if (method == "PATCH") return client.Patch(path, headers, body, "application/json");
+    if (method == "DELETE") return client.Delete(path, headers, body, "application/json");
+    ADD_FAILURE() << "no such method " << method;
+    return client.Get(path, headers);
+  }
+
+  std::string created(const std::string& token, const std::string& path, const std::string& body,
+                      const std::string& field) {
+    const auto data = jsonOf(send(token, "POST", path, body))["data"];
+    return (field.empty() ? data : data[field]).value("id", "");
+  }
+
+  // Everything a refused request could have changed, as the owner reads it.
+  json ownerView() {
+    std::vector<std::string> paths = {
+        "/chatbot?limit=100",
+        "/sandbox/outbox",
+        "/translation/can-translate",
+        "/conversations/{conversation}",
+        "/conversations/{memberConversation}",
+        "/chatbot/{acme}/chat-documents/upload-limits/{conversation}",
+        "/chatbot/{acme}/chat-documents/{document}/status",
+    };
+    for (const char* bot : {"{acme}", "{nimbus}", "{harbor}"}) {
+      const std::string b = bot;
+      for (const auto& path :
+           {"/leads?limit=1000&chatbotId=" + b, "/handoff?limit=100&chatbotId=" + b,
+            "/chatbot/" + b + "/handoff-settings", "/email-storage/by-type/LEAD/" + b,
+            "/email-storage/by-type/CHATLOG/" + b, "/email-storage/by-type/HANDOFF/" + b,
+            "/conversations?limit=100&chatbotId=" + b, "/conversation-folders?chatbotId=" + b}) {
+        paths.push_back(path);
+      }
+    }
+    json view = json::object();
+    for (const auto& path : paths) {
+      auto answer = send(owner_, "GET", path);
+      EXPECT_EQ(answer->status, 200) << path;
+      view[path] = jsonOf(answer);
+    }
+    return view;
+  }
+
+  DatabaseWithUnassignedMember database_;
+  TestSandbox sandbox_;
+  std::string owner_;
+  std::map<Caller, std::string> tokens_;
+  std::map<std::string, std::string> ids_;
+};
+
+TEST_F(AccessGuardTest, EveryRouteRefusesCallersWhoMayNotSeeOrChange) {
+  const auto before = ownerView();
+  int requests = 0;
+  for (const auto& refusal : refusals()) {
+    for (const auto caller : refusal.callers) {
+      SCOPED_TRACE(callerEmails().at(caller) + " " + refusal.method + " " + refusal.path);
+      auto answer = send(tokens_[caller], refusal.method, refusal.path, refusal.body);
+      ASSERT_TRUE(answer);
+      EXPECT_EQ(answer->status, refusal.status) << answer->body;
+      const auto message = jsonOf(answer).value("message", json()).dump();
+      if (refusal.status == 403) {
+        EXPECT_EQ(message, json(kForbidden).dump());
+      } else {
+        // A refusal, not a path the router does not know.
+        EXPECT_EQ(message.find("Cannot "), std::string::npos) << message;
+      }
+      ++requests;
+    }
+    // Compared after each route so a failure names the route that changed something.
+    EXPECT_EQ(ownerView(), before) << refusal.method << " " << refusal.path;
+  }
+  EXPECT_GT(requests, 100);
+}
+
+TEST_F(AccessGuardTest, TheOutboxShowsOnlyMailOfBotsTheCallerSees) {
+  const auto mails = [&](const std::string& token) {
+    std::vector<std::string> bots;
+    const auto answer = jsonOf(send(token, "GET", "/sandbox/outbox"));
+    for (const auto& mail : answer["data"]["mails"]) {
+      bots.push_back(mail.value("chatbotId", ""));
+    }
+    return bots;
+  };
+  EXPECT_EQ(mails(owner_), std::vector<std::string>{kAcmeSupportBotId});
+  EXPECT_EQ(mails(tokens_[Caller::kMember]), std::vector<std::string>{kAcmeSupportBotId});
+  EXPECT_TRUE(mails(tokens_[Caller::kIntruder]).empty());
+  EXPECT_TRUE(mails(tokens_[Caller::kUnassigned]).empty());
+}
+
+TEST_F(AccessGuardTest, MembersClearTheirOwnChatsWithoutTheChatLogDeleteGrant) {
+  const auto clear = [&](const std::string& id) {
+    return send(tokens_[Caller::kMember], "DELETE", "/conversations",
+                R"({"chatbotId":"{acme}","conversationIds":[")" + id +
+                    R"("],"excludeIds":[],"isSelectAll":false})")
+        ->status;
+  };
+  EXPECT_EQ(clear(ids_["conversation"]), 403);
+  EXPECT_EQ(clear(ids_["memberConversation"]), 200);
+  EXPECT_EQ(send(owner_, "GET", "/conversations/{memberConversation}")->status, 404);
+  EXPECT_EQ(send(owner_, "GET", "/conversations/{conversation}")->status, 200);
+}
+
+// The rules mirror the desktop app's permission model.
+TEST(AccessRules, FollowTheAppsPermissionModel) {
+  User owner{.type = user_type::kBusinessOwner};
+  User admin{.type = user_type::kAdmin,
+             .adminPermissions = json{{"chatLogs", true}, {"configuration", false}}};
+  User openAdmin{.type = user_type::kAdmin};
+  User member{.type = user_type::kTeamMember};
+  const Assignment assignment{.permissions = {{"chatLogs", {{"view", false}}},
+                                              {"manageLeads", {{"view", true}, {"delete", true}}},
+                                              {"qna", "malformed"}}};
+  struct Case {
+    const char* name;
+    const User& user;
+    std::optional<Assignment> assignment;
+    Area area;
+    Action action;
+    bool allowed;
+  };
+  const std::vector<Case> cases = {
+      {"owner: everything", owner, std::nullopt, Area::kHandoff, Action::kDelete, true},
+      {"admin: granted key", admin, std::nullopt, Area::kChatLogs, Action::kDelete, true},
+      {"admin: handoff rides on chat logs", admin, std::nullopt, Area::kHandoff, Action::kEdit,
+       true},
+      {"admin: view without the key", admin, std::nullopt, Area::kTuneBot, Action::kView, true},
+      {"admin: no edit without the key", admin, std::nullopt, Area::kAppearance, Action::kEdit,
+       false},
+      {"admin: a missing key is not granted", admin, std::nullopt, Area::kQna, Action::kAdd, false},
+      {"admin: leads are always all", admin, std::nullopt, Area::kManageLeads, Action::kDelete,
+       true},
+      {"admin without the object: everything", openAdmin, std::nullopt, Area::kTuneBot,
+       Action::kEdit, true},
+      {"member: view switched off", member, assignment, Area::kChatLogs, Action::kView, false},
+      {"member: explicit delete", member, assignment, Area::kManageLeads, Action::kDelete, true},
+      {"member: edit not given", member, assignment, Area::kManageLeads, Action::kEdit, false},
+      {"member: an absent area is view-only", member, assignment, Area::kTuneBot, Action::kView,
+       true},
+      {"member: malformed area is view-only", member, assignment, Area::kQna, Action::kEdit, false},
+      {"member: never handoff", member, assignment, Area::kHandoff, Action::kView, false},
+      {"member: nothing without an assignment", member, std::nullopt, Area::kTuneBot, Action::kView,
+       false},
+      {"member: nothing without a permissions object", member, Assignment{.permissions = nullptr},
+       Area::kTuneBot, Action::kView, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(allows(c.user, c.assignment, c.area, c.action), c.allowed) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace palvinor::sandbox::testing
