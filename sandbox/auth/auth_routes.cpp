@@ -8,11 +8,11 @@
 namespace palvinor::sandbox {
 namespace {
 
-nlohmann::json tokenAnswer(AuthDependencies& deps, const User& user) {
-  const auto now = deps.clock();
+nlohmann::json tokenAnswer(AuthDependencies& deps, const User& user,
+                           const std::string& refreshToken) {
   return {{"tokens",
-           {{"accessToken", deps.accessTokens.issue(user, now)},
-            {"refreshToken", deps.refreshTokens.issue(user.id, now)}}},
+           {{"accessToken", deps.accessTokens.issue(user, deps.clock())},
+            {"refreshToken", refreshToken}}},
           {"user", toJson(user)}};
 }
 
@@ -54,17 +54,18 @@ Reply verifyCode(AuthDependencies& deps, Context& context) {
   // Like the real service, the first verified sign-in of an unknown address opens an account.
   auto user = deps.users.findByEmail(*email);
   if (!user) user = deps.users.createOwner(*email, deps.clock());
-  return ok(tokenAnswer(deps, *user), "Signed in successfully");
+  return ok(tokenAnswer(deps, *user, deps.refreshTokens.issue(user->id, deps.clock())),
+            "Signed in successfully");
 }
 
 Reply refresh(AuthDependencies& deps, Context& context) {
   auto token = context.bearerToken();
   if (!token) fail(401, "Unauthorized");
-  auto userId = deps.refreshTokens.redeem(*token, deps.clock());
-  if (!userId) fail(401, "Unauthorized");
-  auto user = deps.users.findById(*userId);
+  auto rotated = deps.refreshTokens.rotate(*token, deps.clock());
+  if (!rotated) fail(401, "Unauthorized");
+  auto user = deps.users.findById(rotated->userId);
   if (!user) fail(401, "Unauthorized");
-  return ok(tokenAnswer(deps, *user), "Token refreshed");
+  return ok(tokenAnswer(deps, *user, rotated->token), "Token refreshed");
 }
 
 Reply logout(AuthDependencies& deps, Context& context) {

@@ -1,12 +1,30 @@
 #include "http/contract.hpp"
 
+#include <iostream>
+
 #include "http/cors.hpp"
+#include "http/request_screen.hpp"
 #include "http/router.hpp"
+#include "http/untrusted_text.hpp"
 
 namespace palvinor::sandbox {
 namespace {
 
 using HandlerResponse = httplib::Server::HandlerResponse;
+
+// The library calls the error handler, the post-routing handler and the logger outside
+// its exception handling, and an exception escaping a worker thread ends the process;
+// these hooks therefore never let one out.
+template <typename Hook>
+void guarded(const char* hook, Hook&& run) noexcept {
+  try {
+    run();
+  } catch (const std::exception& error) {
+    std::cerr << "[sandbox] " << hook << " failed: " << escapeForLog(error.what()) << std::endl;
+  } catch (...) {
+    std::cerr << "[sandbox] " << hook << " failed" << std::endl;
+  }
+}
 
 HandlerResponse answerPreflight(const httplib::Request& request, httplib::Response& response) {
   if (request.method != "OPTIONS") return HandlerResponse::Unhandled;
@@ -20,6 +38,17 @@ HandlerResponse answerPreflight(const httplib::Request& request, httplib::Respon
   response.set_header("Access-Control-Allow-Headers", kCorsAllowedHeaders);
   response.set_header("Access-Control-Max-Age", "600");
   return HandlerResponse::Handled;
+}
+
+// Before any route: refuse foreign hosts (DNS rebinding) and bytes no route expects.
+HandlerResponse screenThenPreflight(const httplib::Request& request, httplib::Response& response) {
+  auto refusal = screenHost(request);
+  if (!refusal) refusal = screenText(request);
+  if (refusal) {
+    writeError(response, refusal->status, refusal->message);
+    return HandlerResponse::Handled;
+  }
+  return answerPreflight(request, response);
 }
 
 void addCorsHeaders(const httplib::Request& request, httplib::Response& response) {
@@ -54,17 +83,31 @@ void applyContract(httplib::Server& server, const ContractOptions& options) {
   server.set_tcp_nodelay(true);
   server.set_keep_alive_max_count(100);
   server.set_keep_alive_timeout(2);
-  server.set_pre_routing_handler(answerPreflight);
-  server.set_post_routing_handler(addCorsHeaders);
-  server.set_error_handler(httplib::Server::HandlerWithResponse(fillErrorBody));
+  server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+    // Inside the library's exception handling: an exception here becomes the 503 below.
+    return screenThenPreflight(request, response);
+  });
+  server.set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+    guarded("CORS headers", [&] { addCorsHeaders(request, response); });
+  });
+  server.set_error_handler(httplib::Server::HandlerWithResponse(
+      [](const httplib::Request& request, httplib::Response& response) {
+        auto handled = HandlerResponse::Unhandled;
+        guarded("error body", [&] { handled = fillErrorBody(request, response); });
+        return handled;
+      }));
   server.set_exception_handler(
       [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-        writeError(response, 503, "Service temporarily unavailable");
+        guarded("exception answer",
+                [&] { writeError(response, 503, "Service temporarily unavailable"); });
       });
   if (options.requestLog) {
     server.set_logger([log = options.requestLog](const httplib::Request& request,
                                                  const httplib::Response& response) {
-      log(request.method + " " + request.path + " " + std::to_string(response.status));
+      guarded("request log", [&] {
+        log(escapeForLog(request.method) + " " + escapeForLog(request.path) + " " +
+            std::to_string(response.status));
+      });
     });
   }
 }

@@ -6,6 +6,9 @@
 
 #include "http/error_body.hpp"
 #include "http/http_error.hpp"
+#include "http/json_text.hpp"
+#include "http/request_screen.hpp"
+#include "http/untrusted_text.hpp"
 
 namespace palvinor::sandbox {
 namespace {
@@ -40,14 +43,22 @@ void writeReply(httplib::Response& response, const Reply& reply) {
   if (reply.stream) {
     response.set_chunked_content_provider(
         reply.contentType, [writer = reply.stream](std::size_t, httplib::DataSink& sink) {
-          if (!writer(sink)) return false;
+          // The library calls this outside its own exception handling, where an escaping
+          // exception would end the process: a failing writer drops the connection instead.
+          try {
+            if (!writer(sink)) return false;
+          } catch (const std::exception& error) {
+            std::cerr << "[sandbox] reply stream failed: " << escapeForLog(error.what())
+                      << std::endl;
+            return false;
+          }
           sink.done();
           return true;
         });
     return;
   }
   if (reply.contentType.starts_with("application/json")) {
-    response.set_content(reply.json.dump(), reply.contentType.c_str());
+    response.set_content(jsonText(reply.json), reply.contentType.c_str());
   } else {
     response.set_content(reply.raw, reply.contentType.c_str());
   }
@@ -68,7 +79,7 @@ bool iequals(std::string_view a, std::string_view b) {
 
 void writeError(httplib::Response& response, int status, const nlohmann::json& message) {
   response.status = status;
-  response.set_content(errorBody(status, message).dump(), "application/json; charset=utf-8");
+  response.set_content(jsonText(errorBody(status, message)), "application/json; charset=utf-8");
 }
 
 Context::Context(const httplib::Request& request, const Authenticator& authenticator,
@@ -140,6 +151,11 @@ void Router::add(Registrar registrar, const std::string& pattern, Handler handle
   (server_.*registrar)(
       regex, [route, pattern](const httplib::Request& request, httplib::Response& response) {
         try {
+          // Form and multipart bodies are read after the pre-routing screen saw the request.
+          if (auto refusal = screenText(request)) {
+            writeError(response, refusal->status, refusal->message);
+            return;
+          }
           Context context(request, route->authenticator, route->paramNames);
           writeReply(response, route->handler(context));
         } catch (const HttpError& error) {
@@ -150,8 +166,12 @@ void Router::add(Registrar registrar, const std::string& pattern, Handler handle
         } catch (const std::exception& error) {
           // Storage trouble or a fault of ours: answer 503 so clients treat it as transient
           // (a 401 or 403 would end their session), and leave a trace for the developer.
-          std::cerr << "[sandbox] " << request.method << ' ' << pattern
-                    << " failed: " << error.what() << std::endl;
+          std::cerr << "[sandbox] " << escapeForLog(request.method) << ' ' << pattern
+                    << " failed: " << escapeForLog(error.what()) << std::endl;
+          writeError(response, 503, "Service temporarily unavailable");
+        } catch (...) {
+          std::cerr << "[sandbox] " << escapeForLog(request.method) << ' ' << pattern << " failed"
+                    << std::endl;
           writeError(response, 503, "Service temporarily unavailable");
         }
       });

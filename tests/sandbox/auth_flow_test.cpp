@@ -66,14 +66,14 @@ TEST(AuthFlow, RefreshRotatesAndRefusesAUsedToken) {
   EXPECT_NE(second, first.refreshToken);
   EXPECT_EQ(sandbox.get("/auth/me", bearer(tokens["accessToken"]))->status, 200);
 
-  auto reused = sandbox.get("/auth/refresh", bearer(first.refreshToken));
-  EXPECT_EQ(reused->status, 401);
-  EXPECT_EQ(jsonOf(reused)["message"], "Unauthorized");
-
   // POST is accepted too, and the rotated token is good exactly once.
   auto viaPost = sandbox.client().Post("/auth/refresh", bearer(second), "", "application/json");
   EXPECT_EQ(viaPost->status, 200);
   EXPECT_EQ(sandbox.get("/auth/refresh", bearer(second))->status, 401);
+
+  auto reused = sandbox.get("/auth/refresh", bearer(first.refreshToken));
+  EXPECT_EQ(reused->status, 401);
+  EXPECT_EQ(jsonOf(reused)["message"], "Unauthorized");
 
   // An access token is not a refresh token.
   EXPECT_EQ(sandbox.get("/auth/refresh", bearer(first.accessToken))->status, 401);
