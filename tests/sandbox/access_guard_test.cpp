@@ -364,7 +364,8 @@ TEST_F(AccessGuardTest, EveryRouteRefusesCallersWhoMayNotSeeOrChange) {
       ++requests;
     }
     // Compared after each route so a failure names the route that changed something.
-    EXPECT_EQ(ownerView(), before) << refusal.method << " " << refusal.path;
+    EXPECT_EQ(json::diff(before, ownerView()), json::array())
+        << refusal.method << " " << refusal.path << " changed what the owner sees";
   }
   EXPECT_GT(requests, 100);
 }
