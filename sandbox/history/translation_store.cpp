@@ -90,7 +90,9 @@ TranslationState TranslationStore::state(
         stored = {TranslationState{row.text(0), row.text(1)}, row.text(2)};
       });
   if (!stored) return {};
-  auto& [state, readyAt] = *stored;
+  // Not a structured binding: clang before 16 cannot capture one in the lambda below.
+  auto& state = stored->first;
+  const auto& readyAt = stored->second;
   if (state.status == translation_status::kTranslating && toIsoUtc(now) >= readyAt) {
     db_.transaction([&] {
       for (const auto& [id, content] : messages) {
