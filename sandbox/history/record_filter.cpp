@@ -52,7 +52,8 @@ std::optional<std::string> normaliseIsoTime(std::string_view text) {
   }
   const year_month_day date{std::chrono::year(*year), std::chrono::month(*month),
                             std::chrono::day(*day)};
-  if (!date.ok()) return std::nullopt;
+  // The clock counts nanoseconds, which end in 2262 (and begin in 1677).
+  if (!date.ok() || *year < 1700 || *year > 2200) return std::nullopt;
   auto point = sys_days(date) + milliseconds(0);
   if (text.size() == 10) return toIsoUtc(point);
 

@@ -3,9 +3,9 @@
 // raw request in which HOST stands for the sandbox's own host and TOKEN for an access
 // token of the demo owner, so mutations keep reaching the routes past the sign-in check.
 // The input goes out as it is but for its framing: a head without its blank line gets
-// one, and the Content-Length of a request that is not chunked is set to the body that
-// follows (else most mutations leave the server waiting seconds for bytes that never
-// come). The answer must start with an HTTP status line that is not a 5xx (503, the
+// one, and a request that is not chunked gets a Content-Length that matches the body
+// that follows (else most mutations leave the server waiting seconds for bytes that
+// never come). The answer must start with an HTTP status line that is not a 5xx (503, the
 // documented answer to a fault inside a route, aside). Without an answer the sandbox
 // must still answer a plain request; a crash or a sanitizer report in any server thread
 // ends the run by itself.
@@ -91,7 +91,8 @@ std::string framed(std::string request) {
     if (start == 0 || !lowered(line).starts_with("content-length:")) kept += line + "\r\n";
     start = end + 2;
   }
-  if (!body.empty()) kept += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  // Always, even 0: a POST without one is read up to the connection's end.
+  kept += "Content-Length: " + std::to_string(body.size()) + "\r\n";
   return kept + "\r\n" + body;
 }
 
