@@ -9,32 +9,13 @@
 #include <filesystem>
 #include <random>
 
+#include "lib/file_descriptor.hpp"
+
 namespace palvinor {
 namespace {
 
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closes now, for callers that must see the error of close itself.
-  bool close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 std::string systemError(const std::string& what, int error) {
   return what + ": " + std::strerror(error);
@@ -102,16 +83,6 @@ Status checkParents(const std::filesystem::path& folder) {
 std::string temporaryName(std::string_view name) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
   return "." + std::string(name) + ".tmp-" + std::to_string(random());
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 }  // namespace

@@ -8,35 +8,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "lib/file_descriptor.hpp"
+
 namespace palvinor {
 namespace {
 
 std::string systemError(const std::string& what) { return what + ": " + std::strerror(errno); }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -59,7 +36,7 @@ Status replaceExecutable(const std::string& target, std::string_view contents) {
   if (!writeAll(file.get(), contents)) return abandon(systemError("write"));
   if (::fchmod(file.get(), current.st_mode & 07777) != 0) return abandon(systemError("chmod"));
   if (::fsync(file.get()) != 0) return abandon(systemError("fsync"));
-  if (::close(file.release()) != 0) return abandon(systemError("close"));
+  if (!file.close()) return abandon(systemError("close"));
   if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(systemError("rename"));
   // The rename itself is durable once the folder is flushed.
   FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
