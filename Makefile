@@ -51,4 +51,4 @@ bench: build
 	@scripts/bench $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) build-fuzz ui/dist
+	rm -rf $(BUILD_DIR) build-fuzz build-asan build-tsan ui/dist
