@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -107,17 +108,31 @@ std::string tokenAnswer(const std::string& accessToken, const std::string& refre
       .dump();
 }
 
-DeadEndpoint::DeadEndpoint() {
-  socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+namespace {
+
+// A TCP socket bound to a free loopback port (listening when `backlog` is given); -1
+// on failure, with nothing left open.
+int bindLoopback(int& port, std::optional<int> backlog = std::nullopt) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    throw std::runtime_error("cannot reserve a loopback port");
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      (backlog && ::listen(fd, *backlog) != 0) ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (fd >= 0) ::close(fd);
+    return -1;
   }
-  port_ = ntohs(address.sin_port);
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
+}  // namespace
+
+DeadEndpoint::DeadEndpoint() {
+  socket_ = bindLoopback(port_);
+  if (socket_ < 0) throw std::runtime_error("cannot reserve a loopback port");
 }
 
 DeadEndpoint::~DeadEndpoint() { ::close(socket_); }
@@ -125,19 +140,11 @@ DeadEndpoint::~DeadEndpoint() { ::close(socket_); }
 std::string DeadEndpoint::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 SilentEndpoint::SilentEndpoint() {
-  socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      ::listen(socket_, 64) != 0 ||
-      ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-      ::pipe(stopPipe_) != 0) {
+  socket_ = bindLoopback(port_, 64);
+  if (socket_ < 0 || ::pipe(stopPipe_) != 0) {
     if (socket_ >= 0) ::close(socket_);
     throw std::runtime_error("cannot open a silent loopback listener");
   }
-  port_ = ntohs(address.sin_port);
   acceptor_ = std::thread([this] {
     for (;;) {
       pollfd watched[2] = {{socket_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
