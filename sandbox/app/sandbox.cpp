@@ -152,8 +152,8 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                               .clock = p.config.clock,
                               .bots = bots,
                           });
-  addHandoffRoutes(p.router, HandoffDependencies{
-                                 .handoffs = p.handoffs, .clock = p.config.clock, .bots = bots});
+  addHandoffRoutes(
+      p.router, HandoffDependencies{.handoffs = p.handoffs, .clock = p.config.clock, .bots = bots});
   // Before the conversation routes: its GET routes answer theirs with the chat-log extras.
   addHistoryRoutes(p.router, HistoryDependencies{.conversations = p.conversations,
                                                  .index = p.conversationIndex,
