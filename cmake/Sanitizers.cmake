@@ -15,6 +15,8 @@ if(PALVINOR_SANITIZE)
   endif()
   # -O1 with line tables only (-g1, still enough for file:line in reports)
   # halves the instrumented compile against the -O2 -g default.
-  add_compile_options(${_sanitize_flags} -O1 -g1)
+  # At -O1 with instrumentation g++ 12 warns falsely inside <regex>
+  # (maybe-uninitialized in its automaton); the normal build keeps the warning.
+  add_compile_options(${_sanitize_flags} -O1 -g1 -Wno-maybe-uninitialized)
   add_link_options(${_sanitize_flags})
 endif()

@@ -3,7 +3,7 @@
 namespace palvinor::sandbox {
 namespace {
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kAccountPlanSchema = R"sql(
 CREATE TABLE IF NOT EXISTS account_plans (
   account_id TEXT PRIMARY KEY,
   plan_id TEXT NOT NULL,
@@ -23,7 +23,7 @@ CREATE TABLE IF NOT EXISTS account_plans (
 
 }  // namespace
 
-AccountPlans::AccountPlans(Database& db) : db_(db) { db_.runScript(kSchema); }
+AccountPlans::AccountPlans(Database& db) : db_(db) { db_.runScript(kAccountPlanSchema); }
 
 AccountPlan AccountPlans::find(const std::string& accountId) {
   AccountPlan plan;

@@ -7,7 +7,7 @@
 namespace palvinor::sandbox {
 namespace {
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kRefreshTokensSchema = R"sql(
 CREATE TABLE IF NOT EXISTS refresh_tokens (
   token_hash TEXT PRIMARY KEY,
   user_id TEXT NOT NULL,
@@ -43,7 +43,7 @@ void addFamilyColumn(Database& db) {
 
 RefreshTokens::RefreshTokens(Database& db, std::chrono::seconds lifetime)
     : db_(db), lifetime_(lifetime) {
-  db_.runScript(kSchema);
+  db_.runScript(kRefreshTokensSchema);
   addFamilyColumn(db_);
   db_.runScript(kFamilyIndex);
 }

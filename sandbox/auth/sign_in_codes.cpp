@@ -8,7 +8,7 @@
 namespace palvinor::sandbox {
 namespace {
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kSignInCodeSchema = R"sql(
 CREATE TABLE IF NOT EXISTS sign_in_codes (
   email TEXT PRIMARY KEY COLLATE NOCASE,
   code_hash TEXT NOT NULL,
@@ -43,7 +43,7 @@ CodeGenerator fixedCode(std::string code) {
 
 SignInCodes::SignInCodes(Database& db, SignInCodePolicy policy, CodeGenerator generator)
     : db_(db), policy_(policy), generator_(std::move(generator)) {
-  db_.runScript(kSchema);
+  db_.runScript(kSignInCodeSchema);
 }
 
 std::variant<SignInCodes::Issued, SignInCodes::RateLimited> SignInCodes::issue(

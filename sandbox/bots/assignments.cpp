@@ -3,7 +3,7 @@
 namespace palvinor::sandbox {
 namespace {
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kAssignmentSchema = R"sql(
 CREATE TABLE IF NOT EXISTS chatbot_assignments (
   user_id TEXT NOT NULL,
   chatbot_id TEXT NOT NULL,
@@ -19,7 +19,7 @@ Assignment fromRow(const Row& row) {
 
 }  // namespace
 
-AssignmentStore::AssignmentStore(Database& db) : db_(db) { db_.runScript(kSchema); }
+AssignmentStore::AssignmentStore(Database& db) : db_(db) { db_.runScript(kAssignmentSchema); }
 
 void AssignmentStore::assignIfAbsent(const Assignment& assignment) {
   auto lock = db_.lock();

@@ -6,7 +6,7 @@
 namespace palvinor::sandbox {
 namespace {
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kChatbotSchema = R"sql(
 CREATE TABLE IF NOT EXISTS chatbots (
   id TEXT PRIMARY KEY,
   account_id TEXT NOT NULL,
@@ -31,7 +31,7 @@ CREATE INDEX IF NOT EXISTS chatbots_by_account ON chatbots (account_id, created_
 
 }  // namespace
 
-void ensureChatbotSchema(Database& db) { db.runScript(kSchema); }
+void ensureChatbotSchema(Database& db) { db.runScript(kChatbotSchema); }
 
 const char* const kChatbotColumns =
     "SELECT id, account_id, name, description, is_public, is_active, chat_limit, messages_used, "

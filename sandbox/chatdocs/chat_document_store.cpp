@@ -7,7 +7,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kChatDocumentSchema = R"sql(
 CREATE TABLE IF NOT EXISTS chat_documents (
   id TEXT PRIMARY KEY,
   chatbot_id TEXT NOT NULL,
@@ -22,7 +22,7 @@ CREATE TABLE IF NOT EXISTS chat_documents (
 CREATE INDEX IF NOT EXISTS chat_documents_conv ON chat_documents (conversation_id);
 )sql";
 
-constexpr const char* kColumns =
+constexpr const char* kChatDocumentStoreColumns =
     "id, chatbot_id, conversation_id, file_name, mime_type, size, text, unreadable, uploaded_ms";
 
 std::int64_t toMillis(TimePoint t) {
@@ -60,14 +60,14 @@ const ChatDocumentPlan& chatDocumentPlan() {
   return plan;
 }
 
-ChatDocumentStore::ChatDocumentStore(Database& db) : db_(db) { db_.runScript(kSchema); }
+ChatDocumentStore::ChatDocumentStore(Database& db) : db_(db) { db_.runScript(kChatDocumentSchema); }
 
 std::string ChatDocumentStore::s3UriOf(const ChatDocument& document) {
   return "s3://palvinor-sandbox/chat-documents/" + document.id + "/" + document.fileName;
 }
 
 void ChatDocumentStore::add(const ChatDocument& d) {
-  db_.execute(std::string("INSERT INTO chat_documents (") + kColumns +
+  db_.execute(std::string("INSERT INTO chat_documents (") + kChatDocumentStoreColumns +
                   ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
               {d.id, d.chatbotId, d.conversationId, d.fileName, d.mimeType, d.size, d.text,
                d.unreadable, toMillis(d.uploadedAt)});
@@ -84,7 +84,7 @@ std::optional<ChatDocument> ChatDocumentStore::find(const std::string& chatbotId
                                                     const std::string& documentId) {
   std::optional<ChatDocument> found;
   db_.query(
-      std::string("SELECT ") + kColumns + " FROM chat_documents WHERE id = ? AND chatbot_id = ?",
+      std::string("SELECT ") + kChatDocumentStoreColumns + " FROM chat_documents WHERE id = ? AND chatbot_id = ?",
       {documentId, chatbotId}, [&](const Row& row) { found = fromRow(row); });
   return found;
 }
@@ -92,7 +92,7 @@ std::optional<ChatDocument> ChatDocumentStore::find(const std::string& chatbotId
 std::vector<Passage> ChatDocumentStore::readyPassages(const std::string& conversationId,
                                                       TimePoint now) {
   std::vector<ChatDocument> documents;
-  db_.query(std::string("SELECT ") + kColumns +
+  db_.query(std::string("SELECT ") + kChatDocumentStoreColumns +
                 " FROM chat_documents WHERE conversation_id = ? ORDER BY uploaded_ms, id",
             {conversationId}, [&](const Row& row) { documents.push_back(fromRow(row)); });
   std::vector<Passage> passages;

@@ -7,7 +7,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kConversationSchema = R"sql(
 CREATE TABLE IF NOT EXISTS conversations (
   id TEXT PRIMARY KEY,
   chatbot_id TEXT NOT NULL,
@@ -40,7 +40,7 @@ CREATE TABLE IF NOT EXISTS conversation_folders (
 );
 )sql";
 
-constexpr const char* kColumns =
+constexpr const char* kConversationColumns =
     "id, chatbot_id, title, is_pinned, share_token, folder_id, country, language, created_at, "
     "updated_at";
 
@@ -69,7 +69,7 @@ json conversationJson(const Row& row) {
 
 }  // namespace
 
-ConversationStore::ConversationStore(Database& db) : db_(db) { db_.runScript(kSchema); }
+ConversationStore::ConversationStore(Database& db) : db_(db) { db_.runScript(kConversationSchema); }
 
 const SortColumns& ConversationStore::sortColumns() {
   static const SortColumns columns = {{"createdAt", "created_at"}, {"updatedAt", "updated_at"}};
@@ -140,7 +140,7 @@ json ConversationStore::messagesOf(const std::string& conversationId, int limit)
 std::optional<json> ConversationStore::detail(const std::string& conversationId) {
   auto lock = db_.lock();
   std::optional<json> found;
-  db_.query(std::string("SELECT ") + kColumns + " FROM conversations WHERE id = ?",
+  db_.query(std::string("SELECT ") + kConversationColumns + " FROM conversations WHERE id = ?",
             {conversationId}, [&](const Row& row) { found = conversationJson(row); });
   if (found) {
     (*found)["messages"] = messagesOf(conversationId, -1);
@@ -155,7 +155,7 @@ std::pair<json, std::int64_t> ConversationStore::list(const std::string& chatbot
   json docs = json::array();
   const auto total =
       db_.queryInteger("SELECT COUNT(*) FROM conversations WHERE chatbot_id = ?", {chatbotId});
-  db_.query(std::string("SELECT ") + kColumns + " FROM conversations WHERE chatbot_id = ? " +
+  db_.query(std::string("SELECT ") + kConversationColumns + " FROM conversations WHERE chatbot_id = ? " +
                 orderByClause(page, sortColumns()) + ", id LIMIT ? OFFSET ?",
             {chatbotId, page.limit, page.offset()},
             [&](const Row& row) { docs.push_back(conversationJson(row)); });

@@ -7,7 +7,7 @@
 namespace palvinor::sandbox {
 namespace {
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kHandoffStoreSchema = R"sql(
 CREATE TABLE IF NOT EXISTS handoff_requests (
   id TEXT PRIMARY KEY,
   chatbot_id TEXT NOT NULL,
@@ -29,7 +29,7 @@ CREATE TABLE IF NOT EXISTS handoff_settings (
 );
 )sql";
 
-constexpr const char* kColumns =
+constexpr const char* kHandoffStoreColumns =
     "id, chatbot_id, status, user_name, user_email, user_message, category, status_note, "
     "conversation_id, created_at, updated_at, responded_at";
 
@@ -127,7 +127,7 @@ HandoffCounts countHandoffs(const std::vector<HandoffRequest>& requests) {
   return counts;
 }
 
-HandoffStore::HandoffStore(Database& db) : db_(db) { db_.runScript(kSchema); }
+HandoffStore::HandoffStore(Database& db) : db_(db) { db_.runScript(kHandoffStoreSchema); }
 
 void HandoffStore::insertIfAbsent(const HandoffRequest& r) {
   db_.execute(
@@ -140,7 +140,7 @@ void HandoffStore::insertIfAbsent(const HandoffRequest& r) {
 
 std::optional<HandoffRequest> HandoffStore::find(const std::string& id) {
   std::optional<HandoffRequest> request;
-  db_.query(std::string("SELECT ") + kColumns + " FROM handoff_requests WHERE id = ?", {id},
+  db_.query(std::string("SELECT ") + kHandoffStoreColumns + " FROM handoff_requests WHERE id = ?", {id},
             [&](const Row& row) { request = requestFrom(row); });
   return request;
 }
@@ -148,7 +148,7 @@ std::optional<HandoffRequest> HandoffStore::find(const std::string& id) {
 std::vector<HandoffRequest> HandoffStore::list(const std::string& chatbotId,
                                                const HandoffFilter& filter) {
   std::vector<HandoffRequest> requests;
-  db_.query(std::string("SELECT ") + kColumns +
+  db_.query(std::string("SELECT ") + kHandoffStoreColumns +
                 " FROM handoff_requests WHERE chatbot_id = ? ORDER BY created_at DESC, id DESC",
             {chatbotId}, [&](const Row& row) {
               auto request = requestFrom(row);

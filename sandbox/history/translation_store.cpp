@@ -6,7 +6,7 @@
 namespace palvinor::sandbox {
 namespace {
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kTranslationStoreSchema = R"sql(
 CREATE TABLE IF NOT EXISTS conversation_translations (
   conversation_id TEXT PRIMARY KEY,
   status TEXT NOT NULL,
@@ -64,7 +64,7 @@ void applyTranslation(nlohmann::json& conversation, const TranslationState& stat
 
 TranslationStore::TranslationStore(Database& db, std::chrono::milliseconds delay)
     : db_(db), delay_(delay) {
-  db_.runScript(kSchema);
+  db_.runScript(kTranslationStoreSchema);
 }
 
 void TranslationStore::start(const std::string& conversationId, const std::string& language,

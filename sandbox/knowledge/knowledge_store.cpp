@@ -5,7 +5,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kKnowledgeSchema = R"sql(
 CREATE TABLE IF NOT EXISTS knowledge_items (
   id TEXT PRIMARY KEY,
   chatbot_id TEXT NOT NULL,
@@ -39,7 +39,7 @@ std::string pageId(const std::string& jobId, std::size_t n) {
 
 }  // namespace
 
-KnowledgeStore::KnowledgeStore(Database& db) : db_(db) { db_.runScript(kSchema); }
+KnowledgeStore::KnowledgeStore(Database& db) : db_(db) { db_.runScript(kKnowledgeSchema); }
 
 const SortColumns& KnowledgeStore::sortColumns() {
   static const SortColumns columns = {{"createdAt", "created_at"}};

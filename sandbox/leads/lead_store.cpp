@@ -8,7 +8,7 @@
 namespace palvinor::sandbox {
 namespace {
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kLeadStoreSchema = R"sql(
 CREATE TABLE IF NOT EXISTS leads (
   id TEXT PRIMARY KEY,
   chatbot_id TEXT NOT NULL,
@@ -22,7 +22,7 @@ CREATE TABLE IF NOT EXISTS leads (
 CREATE INDEX IF NOT EXISTS leads_bot ON leads (chatbot_id, created_at);
 )sql";
 
-constexpr const char* kColumns =
+constexpr const char* kLeadStoreColumns =
     "id, chatbot_id, name, email, phone_country_code, phone_number, message, created_at";
 
 Lead leadFrom(const Row& row) {
@@ -84,7 +84,7 @@ std::vector<std::string> leadsToDelete(const std::vector<Lead>& matching, bool s
   return ids;
 }
 
-LeadStore::LeadStore(Database& db) : db_(db) { db_.runScript(kSchema); }
+LeadStore::LeadStore(Database& db) : db_(db) { db_.runScript(kLeadStoreSchema); }
 
 void LeadStore::insertIfAbsent(const Lead& lead) {
   db_.execute(
@@ -96,7 +96,7 @@ void LeadStore::insertIfAbsent(const Lead& lead) {
 
 std::optional<Lead> LeadStore::find(const std::string& id) {
   std::optional<Lead> lead;
-  db_.query(std::string("SELECT ") + kColumns + " FROM leads WHERE id = ?", {id},
+  db_.query(std::string("SELECT ") + kLeadStoreColumns + " FROM leads WHERE id = ?", {id},
             [&](const Row& row) { lead = leadFrom(row); });
   return lead;
 }
@@ -104,7 +104,7 @@ std::optional<Lead> LeadStore::find(const std::string& id) {
 std::vector<Lead> LeadStore::matching(const std::string& chatbotId, const RecordFilter& filter,
                                       bool ascending) {
   std::vector<Lead> leads;
-  db_.query(std::string("SELECT ") + kColumns +
+  db_.query(std::string("SELECT ") + kLeadStoreColumns +
                 " FROM leads WHERE chatbot_id = ? ORDER BY created_at DESC, id DESC",
             {chatbotId}, [&](const Row& row) {
               Lead lead = leadFrom(row);

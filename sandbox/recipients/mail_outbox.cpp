@@ -3,7 +3,7 @@
 namespace palvinor::sandbox {
 namespace {
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kOutboxSchema = R"sql(
 CREATE TABLE IF NOT EXISTS mail_outbox (
   id TEXT PRIMARY KEY,
   chatbot_id TEXT NOT NULL,
@@ -19,7 +19,7 @@ CREATE TABLE IF NOT EXISTS mail_outbox (
 
 MailOutbox::MailOutbox(Database& db, RecipientStore& recipients)
     : db_(db), recipients_(recipients) {
-  db_.runScript(kSchema);
+  db_.runScript(kOutboxSchema);
 }
 
 Delivery MailOutbox::deliver(const OutgoingMail& mail, const std::string& ownerEmail) {

@@ -3,7 +3,7 @@
 namespace palvinor::sandbox {
 namespace {
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kRecipientStoreSchema = R"sql(
 CREATE TABLE IF NOT EXISTS email_recipients (
   id TEXT PRIMARY KEY,
   chatbot_id TEXT NOT NULL,
@@ -29,7 +29,7 @@ nlohmann::json toJson(const Recipient& recipient) {
           {"createdAt", recipient.createdAt}};
 }
 
-RecipientStore::RecipientStore(Database& db) : db_(db) { db_.runScript(kSchema); }
+RecipientStore::RecipientStore(Database& db) : db_(db) { db_.runScript(kRecipientStoreSchema); }
 
 std::optional<Recipient> RecipientStore::find(const std::string& id) {
   std::optional<Recipient> found;

@@ -6,7 +6,7 @@
 namespace palvinor::sandbox {
 namespace {
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kUserStoreSchema = R"sql(
 CREATE TABLE IF NOT EXISTS users (
   id TEXT PRIMARY KEY,
   account_id TEXT NOT NULL,
@@ -24,7 +24,7 @@ CREATE TABLE IF NOT EXISTS users (
 );
 )sql";
 
-constexpr const char* kColumns =
+constexpr const char* kUserStoreColumns =
     "SELECT id, account_id, email, type, role, first_name, last_name, phone_country_code, "
     "phone_number, admin_permissions, profile_pictures, created_at, updated_at FROM users ";
 
@@ -49,7 +49,7 @@ User fromRow(const Row& row) {
 
 }  // namespace
 
-UserStore::UserStore(Database& db) : db_(db) { db_.runScript(kSchema); }
+UserStore::UserStore(Database& db) : db_(db) { db_.runScript(kUserStoreSchema); }
 
 std::optional<User> UserStore::findById(std::string_view id) {
   return findOne("WHERE id = ?", std::string(id));
@@ -61,7 +61,7 @@ std::optional<User> UserStore::findByEmail(std::string_view email) {
 
 std::optional<User> UserStore::findOne(std::string_view whereClause, const std::string& value) {
   std::optional<User> user;
-  db_.query(std::string(kColumns) + std::string(whereClause), {value},
+  db_.query(std::string(kUserStoreColumns) + std::string(whereClause), {value},
             [&](const Row& row) { user = fromRow(row); });
   return user;
 }

@@ -12,15 +12,6 @@ constexpr std::size_t kConversationIdLength = 24;
 
 bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
-// The authority exactly as written: parseUrl folds the host to lower case, but
-// the link's host must be "conversation" byte for byte.
-std::string_view writtenAuthority(std::string_view url) {
-  auto start = url.find("//");
-  if (start == std::string_view::npos) return {};
-  auto rest = url.substr(start + 2);
-  return rest.substr(0, rest.find_first_of("/?#"));
-}
-
 }  // namespace
 
 std::optional<std::string> conversationIdFromLink(std::string_view text) {

@@ -94,4 +94,11 @@ std::optional<ParsedUrl> parseUrl(std::string_view text) {
   return url;
 }
 
+std::string_view writtenAuthority(std::string_view text) {
+  auto start = text.find("://");
+  if (start == std::string_view::npos) return {};
+  text.remove_prefix(start + 3);
+  return text.substr(0, text.find_first_of("/?#"));
+}
+
 }  // namespace palvinor

@@ -22,4 +22,9 @@ struct ParsedUrl {
 // control characters, a bad port, or an unbalanced IPv6 literal.
 std::optional<ParsedUrl> parseUrl(std::string_view text);
 
+// The authority exactly as written (user info, case and all), for the gates
+// that must match a custom scheme's host byte for byte where parseUrl folds
+// it: browsers keep a non-special scheme's host as written. Empty without one.
+std::string_view writtenAuthority(std::string_view text);
+
 }  // namespace palvinor

@@ -74,15 +74,23 @@ TEST(HostRequests, AStalledRefreshGivesUpTheRefreshLockAndKeepsTheToken) {
   HarnessProcess harness(impatientHarness(backend.baseUrl()));
   ASSERT_EQ(harness.invoke(1, "verify_otp", {{"email", "a@b.c"}, {"otp", "1"}})["ok"], "access-A");
 
-  // The second refresh waits for the first's lock, then stalls in its turn.
+  // Whichever refresh takes the lock first stalls and gives it up; the other
+  // then stalls in its turn. The pool may start either first, so the replies
+  // are taken in whatever order they come.
   harness.send({{"id", 2}, {"cmd", "refresh_session"}, {"args", json::object()}});
   harness.send({{"id", 3}, {"cmd", "refresh_session"}, {"args", json::object()}});
   EXPECT_EQ(harness.invoke(4, "has_session"), json({{"id", 4}, {"ok", true}}));
-  for (int id : {2, 3}) {
-    auto reply = harness.nextMatching([id](const json& line) { return line.value("id", -1) == id; },
-                                      std::chrono::seconds(30));
-    ASSERT_TRUE(reply.has_value()) << "refresh " << id << " still waits";
+  std::set<int> answered;
+  while (answered.size() < 2) {
+    auto reply = harness.nextMatching(
+        [](const json& line) {
+          const int id = line.value("id", -1);
+          return id == 2 || id == 3;
+        },
+        std::chrono::seconds(30));
+    ASSERT_TRUE(reply.has_value()) << answered.size() << " of the two refreshes answered";
     EXPECT_TRUE(isNetworkError(*reply)) << reply->dump();
+    ASSERT_TRUE(answered.insert((*reply)["id"].get<int>()).second) << "answered twice";
   }
   // A failed transport is no verdict on the session: the token stays.
   EXPECT_EQ(harness.invoke(5, "has_session"), json({{"id", 5}, {"ok", true}}));

@@ -10,7 +10,6 @@ namespace {
 using nlohmann::json;
 using std::chrono::milliseconds;
 
-const std::string kBot = kAcmeSupportBotId;
 
 TEST(ChatDocumentProcessing, MovesThroughItsStages) {
   const std::vector<std::tuple<int, bool, std::string, int>> cases = {
@@ -30,7 +29,7 @@ TEST(ChatDocumentProcessing, MovesThroughItsStages) {
 class ChatDocuments : public ::testing::Test {
  protected:
   ChatDocuments() : token(sandbox.signIn("owner@example.com").accessToken) {
-    auto r = sandbox.postJson("/conversations", {{"chatbotId", kBot}}, bearer(token));
+    auto r = sandbox.postJson("/conversations", {{"chatbotId", kDemoBot}}, bearer(token));
     conversationId = jsonOf(r)["data"]["conversation"].value("id", "");
   }
 
@@ -38,12 +37,12 @@ class ChatDocuments : public ::testing::Test {
                          const std::string& content, const std::string& conversation) {
     httplib::MultipartFormDataItems items = {{"file", content, name, type},
                                              {"conversationId", conversation, "", ""}};
-    return sandbox.client().Post("/chatbot/" + kBot + "/chat-documents/upload", bearer(token),
+    return sandbox.client().Post("/chatbot/" + kDemoBot + "/chat-documents/upload", bearer(token),
                                  items);
   }
 
   json status(const std::string& documentId) {
-    return jsonOf(sandbox.get("/chatbot/" + kBot + "/chat-documents/" + documentId + "/status",
+    return jsonOf(sandbox.get("/chatbot/" + kDemoBot + "/chat-documents/" + documentId + "/status",
                               bearer(token)))["data"]["status"];
   }
 
@@ -71,7 +70,7 @@ TEST_F(ChatDocuments, UploadedTextIsProcessedOverTimeAndThenAnswersQuestions) {
   EXPECT_EQ(status(id)["processingProgress"], 100);
 
   const auto limits =
-      jsonOf(sandbox.get("/chatbot/" + kBot + "/chat-documents/upload-limits/" + conversationId,
+      jsonOf(sandbox.get("/chatbot/" + kDemoBot + "/chat-documents/upload-limits/" + conversationId,
                          bearer(token)))["data"]["limits"];
   EXPECT_EQ(limits["currentFileCount"], 1);
   EXPECT_TRUE(limits["canUploadMore"]);
@@ -79,7 +78,7 @@ TEST_F(ChatDocuments, UploadedTextIsProcessedOverTimeAndThenAnswersQuestions) {
   auto headers = bearer(token);
   headers.emplace("X-Sandbox-Piece-Ms", "0");
   auto reply = sandbox.client().Post(
-      "/chatbot/" + kBot + "/message-stream", headers,
+      "/chatbot/" + kDemoBot + "/message-stream", headers,
       json{{"message", "How many stars for a voucher?"}, {"conversationId", conversationId}}.dump(),
       "application/json");
   ASSERT_TRUE(reply);
@@ -105,11 +104,11 @@ TEST_F(ChatDocuments, RefusesWhatThePlanDoesNotAllow) {
     EXPECT_EQ(r->status, c.status);
   }
   EXPECT_EQ(sandbox
-                .get("/chatbot/" + kBot + "/chat-documents/aaaaaaaaaaaaaaaaaaaaaaaa/status",
+                .get("/chatbot/" + kDemoBot + "/chat-documents/aaaaaaaaaaaaaaaaaaaaaaaa/status",
                      bearer(token))
                 ->status,
             404);
-  const auto tier = jsonOf(sandbox.get("/chatbot/" + kBot + "/chat-documents/tier-limits",
+  const auto tier = jsonOf(sandbox.get("/chatbot/" + kDemoBot + "/chat-documents/tier-limits",
                                        bearer(token)))["data"]["limits"];
   EXPECT_EQ(tier["maxFileSize"], 5 * 1024 * 1024);
   EXPECT_EQ(tier["currentFileCount"], 0);

@@ -11,7 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-const std::string kBot = kAcmeSupportBotId;
 
 struct StreamResult {
   bool transportOk = false;
@@ -24,7 +23,7 @@ class Conversations : public ::testing::Test {
   Conversations() : token(sandbox.signIn("owner@example.com").accessToken) {}
 
   std::string newConversation() {
-    auto r = sandbox.postJson("/conversations", {{"chatbotId", kBot}}, bearer(token));
+    auto r = sandbox.postJson("/conversations", {{"chatbotId", kDemoBot}}, bearer(token));
     EXPECT_TRUE(r && r->status == 201) << (r ? r->body : "no answer");
     return jsonOf(r)["data"]["conversation"].value("id", "");
   }
@@ -37,7 +36,7 @@ class Conversations : public ::testing::Test {
     StreamResult result;
     std::string body;
     auto client = sandbox.client();
-    auto r = client.Post("/chatbot/" + kBot + "/message-stream", headers,
+    auto r = client.Post("/chatbot/" + kDemoBot + "/message-stream", headers,
                          json{{"message", message}, {"conversationId", conversationId}}.dump(),
                          "application/json");
     result.transportOk = static_cast<bool>(r);
@@ -108,16 +107,16 @@ TEST_F(Conversations, RefusalsComeBeforeTheStreamStarts) {
     int status;
   };
   const std::vector<Case> cases = {
-      {"/chatbot/" + kBot + "/message-stream",
+      {"/chatbot/" + kDemoBot + "/message-stream",
        {{"message", "hi"}, {"conversationId", id}},
        {},
        401},
-      {"/chatbot/" + kBot + "/message-stream",
+      {"/chatbot/" + kDemoBot + "/message-stream",
        {{"message", "  "}, {"conversationId", id}},
        bearer(token),
        400},
-      {"/chatbot/" + kBot + "/message-stream", {{"message", "hi"}}, bearer(token), 400},
-      {"/chatbot/" + kBot + "/message-stream",
+      {"/chatbot/" + kDemoBot + "/message-stream", {{"message", "hi"}}, bearer(token), 400},
+      {"/chatbot/" + kDemoBot + "/message-stream",
        {{"message", "hi"}, {"conversationId", "aaaaaaaaaaaaaaaaaaaaaaaa"}},
        bearer(token),
        404},
@@ -143,16 +142,16 @@ TEST_F(Conversations, OtherAccountsCannotReachTheBotOrItsConversations) {
   const auto id = newConversation();
   const auto stranger = sandbox.signIn("stranger@example.net").accessToken;
   const std::vector<std::string> paths = {
-      "/conversations?chatbotId=" + kBot,
+      "/conversations?chatbotId=" + kDemoBot,
       "/conversations/" + id,
-      "/crawl/documents?chatbotId=" + kBot,
-      "/chatbot/" + kBot + "/chat-documents/tier-limits",
+      "/crawl/documents?chatbotId=" + kDemoBot,
+      "/chatbot/" + kDemoBot + "/chat-documents/tier-limits",
   };
   for (const auto& path : paths) {
     SCOPED_TRACE(path);
     EXPECT_EQ(sandbox.get(path, bearer(stranger))->status, 404);
   }
-  auto reply = sandbox.postJson("/chatbot/" + kBot + "/message-stream",
+  auto reply = sandbox.postJson("/chatbot/" + kDemoBot + "/message-stream",
                                 {{"message", "hi"}, {"conversationId", id}}, bearer(stranger));
   EXPECT_EQ(reply->status, 404);
 }
@@ -169,7 +168,7 @@ TEST_F(Conversations, PinShareFolderAndDelete) {
   const auto shareUrl = jsonOf(share)["data"].value("shareUrl", "");
   EXPECT_NE(shareUrl.find("/shared/conversations/"), std::string::npos);
 
-  auto folder = sandbox.postJson("/conversation-folders", {{"chatbotId", kBot}, {"name", " VIP "}},
+  auto folder = sandbox.postJson("/conversation-folders", {{"chatbotId", kDemoBot}, {"name", " VIP "}},
                                  bearer(token));
   ASSERT_EQ(folder->status, 201);
   const auto folderId = jsonOf(folder)["data"].value("id", "");
@@ -181,7 +180,7 @@ TEST_F(Conversations, PinShareFolderAndDelete) {
             200);
 
   const auto list =
-      jsonOf(sandbox.get("/conversations?chatbotId=" + kBot + "&limit=30", bearer(token)))["data"];
+      jsonOf(sandbox.get("/conversations?chatbotId=" + kDemoBot + "&limit=30", bearer(token)))["data"];
   const auto& docs = list["docs"];
   const auto row =
       std::find_if(docs.begin(), docs.end(), [&](const json& d) { return d["id"] == id; });
@@ -193,7 +192,7 @@ TEST_F(Conversations, PinShareFolderAndDelete) {
   EXPECT_GE(list["pagination"]["totalDocs"].get<int>(), 5);
 
   auto removed = client.Delete("/conversations", bearer(token),
-                               json{{"chatbotId", kBot},
+                               json{{"chatbotId", kDemoBot},
                                     {"conversationIds", {id}},
                                     {"excludeIds", json::array()},
                                     {"isSelectAll", false}}
@@ -209,13 +208,13 @@ TEST_F(Conversations, KnowledgeListsAndCitationDownloads) {
   for (const auto& [path, count] : lists) {
     SCOPED_TRACE(path);
     const auto answer = jsonOf(sandbox.get(
-        path + "?chatbotId=" + kBot + "&page=1&limit=50&sortBy=createdAt&sortOrder=desc",
+        path + "?chatbotId=" + kDemoBot + "&page=1&limit=50&sortBy=createdAt&sortOrder=desc",
         bearer(token)));
     EXPECT_EQ(answer["data"]["pagination"]["totalDocs"], count);
   }
 
-  const auto uri = "s3://palvinor-demo-documents/" + kBot + "/Return-Policy.pdf";
-  const auto link = jsonOf(sandbox.get("/chatbot/citation/download?chatbotId=" + kBot +
+  const auto uri = "s3://palvinor-demo-documents/" + kDemoBot + "/Return-Policy.pdf";
+  const auto link = jsonOf(sandbox.get("/chatbot/citation/download?chatbotId=" + kDemoBot +
                                            "&s3Uri=" + httplib::detail::encode_query_param(uri),
                                        bearer(token)));
   const std::string url = link["data"].value("downloadUrl", "");

@@ -9,7 +9,6 @@ namespace {
 
 using nlohmann::json;
 
-const std::string kBot = demo_bot::kAcmeSupport;
 
 class Handoff : public ::testing::Test {
  protected:
@@ -22,7 +21,7 @@ class Handoff : public ::testing::Test {
   }
 
   json requests(const std::string& query = "") {
-    return getJson("/handoff?chatbotId=" + kBot + "&page=1&limit=50" +
+    return getJson("/handoff?chatbotId=" + kDemoBot + "&page=1&limit=50" +
                    query)["data"]["handoffRequests"];
   }
 
@@ -34,11 +33,11 @@ TEST_F(Handoff, ListsFiltersAndCounts) {
   EXPECT_EQ(requests().size(), 6u);
   EXPECT_EQ(requests("&status=PENDING").size(), 2u);
   EXPECT_EQ(requests("&search=REFUND").size(), 1u);
-  EXPECT_EQ(getJson("/handoff?chatbotId=" + kBot + "&status=OPEN")["message"],
+  EXPECT_EQ(getJson("/handoff?chatbotId=" + kDemoBot + "&status=OPEN")["message"],
             json::array({"status must be one of the following values: PENDING, IN_PROGRESS, "
                          "RESOLVED, CANCELLED"}));
 
-  const auto analytics = getJson("/handoff/analytics?chatbotId=" + kBot)["data"];
+  const auto analytics = getJson("/handoff/analytics?chatbotId=" + kDemoBot)["data"];
   EXPECT_EQ(analytics["byStatus"],
             json({{"pending", 2}, {"inProgress", 1}, {"resolved", 2}, {"cancelled", 1}}));
   EXPECT_DOUBLE_EQ(analytics["avgResponseTimeMinutes"].get<double>(), 9.8);  // (9+6+21+3)/4
@@ -58,7 +57,7 @@ TEST_F(Handoff, MovesForwardAndNeedsANoteToCancel) {
   auto started = patch("/handoff/" + id + "/status", {{"status", "IN_PROGRESS"}});
   ASSERT_TRUE(started);
   EXPECT_EQ(started->status, 200) << started->body;
-  EXPECT_EQ(getJson("/handoff/analytics?chatbotId=" + kBot)["data"]["byStatus"]["inProgress"], 2);
+  EXPECT_EQ(getJson("/handoff/analytics?chatbotId=" + kDemoBot)["data"]["byStatus"]["inProgress"], 2);
 
   auto cancelled =
       patch("/handoff/" + id + "/status", {{"status", "CANCELLED"}, {"statusNote", "Duplicate"}});
@@ -74,7 +73,7 @@ TEST_F(Handoff, MovesForwardAndNeedsANoteToCancel) {
 }
 
 TEST_F(Handoff, SettingsSwitchPerBot) {
-  const std::string path = "/chatbot/" + kBot + "/handoff-settings";
+  const std::string path = "/chatbot/" + kDemoBot + "/handoff-settings";
   EXPECT_EQ(getJson(path)["data"]["settings"]["handoffEnabled"], true);
   EXPECT_EQ(getJson(std::string("/chatbot/") + demo_bot::kHarborHrHelper +
                     "/handoff-settings")["data"]["settings"]["handoffEnabled"],

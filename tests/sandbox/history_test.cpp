@@ -9,7 +9,6 @@ namespace {
 
 using nlohmann::json;
 
-const std::string kBot = kAcmeSupportBotId;
 
 class History : public ::testing::Test {
  protected:
@@ -19,7 +18,7 @@ class History : public ::testing::Test {
 
   // The id of the bot's conversation whose first message contains `text`.
   std::string conversationWith(const std::string& text) {
-    const auto page = getJson("/conversations?chatbotId=" + kBot + "&limit=50&search=" + text);
+    const auto page = getJson("/conversations?chatbotId=" + kDemoBot + "&limit=50&search=" + text);
     EXPECT_EQ(page["data"]["docs"].size(), 1u) << text;
     return page["data"]["docs"][0].value("id", "");
   }
@@ -29,29 +28,29 @@ class History : public ::testing::Test {
 };
 
 TEST_F(History, SearchesMessagesAndFiltersByStartTime) {
-  const auto all = getJson("/conversations?chatbotId=" + kBot + "&limit=50")["data"];
+  const auto all = getJson("/conversations?chatbotId=" + kDemoBot + "&limit=50")["data"];
   const auto total = all["pagination"]["totalDocs"].get<int>();
   EXPECT_GE(total, 8);
   // List rows carry only the first message, and the model that answered.
   EXPECT_EQ(all["docs"][0]["messages"].size(), 1u);
   EXPECT_TRUE(all["docs"][0]["chatbot"]["aiModel"].contains("name"));
 
-  EXPECT_EQ(getJson("/conversations?chatbotId=" + kBot + "&search=BELGIQUE")["data"]["docs"].size(),
+  EXPECT_EQ(getJson("/conversations?chatbotId=" + kDemoBot + "&search=BELGIQUE")["data"]["docs"].size(),
             1u);
   // The clock stands at 2026-01-01T00:00Z; the French chat began 20 hours before.
   const auto lastDay =
-      getJson("/conversations?chatbotId=" + kBot + "&limit=50&startDate=2025-12-31T00:00:00.000Z");
+      getJson("/conversations?chatbotId=" + kDemoBot + "&limit=50&startDate=2025-12-31T00:00:00.000Z");
   for (const auto& row : lastDay["data"]["docs"]) {
     EXPECT_GE(row["createdAt"].get<std::string>(), "2025-12-31T00:00:00.000Z");
   }
   EXPECT_LT(lastDay["data"]["pagination"]["totalDocs"].get<int>(), total);
-  EXPECT_EQ(getJson("/conversations?chatbotId=" + kBot + "&endDate=later")["message"],
+  EXPECT_EQ(getJson("/conversations?chatbotId=" + kDemoBot + "&endDate=later")["message"],
             json::array({"endDate must be a valid ISO 8601 date string"}));
 }
 
 TEST_F(History, ExportsTheChosenTranscriptsAsCsv) {
   const auto id = conversationWith("Belgique");
-  auto result = sandbox_.get("/conversations?chatbotId=" + kBot +
+  auto result = sandbox_.get("/conversations?chatbotId=" + kDemoBot +
                                  "&page=1&limit=500&sortBy=createdAt&sortOrder=desc&fileType=csv"
                                  "&isSelectAll=false&search=&isDownload=true&exportIds=" +
                                  id,
@@ -76,7 +75,7 @@ TEST_F(History, TranslationTurnsFromTranslatingToTranslatedAfterAShortDelay) {
 
   auto started = sandbox_.postJson("/translation/translate",
                                    {{"conversationIds", {id}},
-                                    {"chatbotId", kBot},
+                                    {"chatbotId", kDemoBot},
                                     {"language", "English"},
                                     {"isSelectAll", false},
                                     {"excludeIds", json::array()}},
@@ -99,7 +98,7 @@ TEST_F(History, TranslationTurnsFromTranslatingToTranslatedAfterAShortDelay) {
 
   auto unknownLanguage = sandbox_.postJson(
       "/translation/translate",
-      {{"conversationIds", {id}}, {"chatbotId", kBot}, {"language", "Klingon"}}, bearer(token_));
+      {{"conversationIds", {id}}, {"chatbotId", kDemoBot}, {"language", "Klingon"}}, bearer(token_));
   ASSERT_TRUE(unknownLanguage);
   EXPECT_EQ(unknownLanguage->status, 400);
 }
@@ -110,9 +109,9 @@ TEST_F(History, EmailsTranscriptsToTheChatLogRecipients) {
       sandbox_.postJson("/conversations/send-to-emails", {{"conversationId", id}}, bearer(token_)));
   EXPECT_EQ(one["data"]["usedFallbackToOwner"], true);
   sandbox_.postJson("/email-storage/bulk",
-                    {{"emails", {"logs@example.com"}}, {"type", "CHATLOG"}, {"chatbotId", kBot}},
+                    {{"emails", {"logs@example.com"}}, {"type", "CHATLOG"}, {"chatbotId", kDemoBot}},
                     bearer(token_));
-  auto several = getJson("/conversations?chatbotId=" + kBot +
+  auto several = getJson("/conversations?chatbotId=" + kDemoBot +
                          "&isSentToEmail=true&isSelectAll=false&exportIds=" + id);
   EXPECT_EQ(several["data"]["usedFallbackToOwner"], false);
   const auto mails = getJson("/sandbox/outbox")["data"]["mails"];

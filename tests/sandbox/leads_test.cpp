@@ -8,7 +8,6 @@ namespace {
 
 using nlohmann::json;
 
-const std::string kBot = demo_bot::kAcmeSupport;
 
 class Leads : public ::testing::Test {
  protected:
@@ -26,7 +25,7 @@ class Leads : public ::testing::Test {
 
   std::vector<std::string> leadNames(const std::string& query) {
     std::vector<std::string> names;
-    const auto answer = getJson("/leads?chatbotId=" + kBot + query);
+    const auto answer = getJson("/leads?chatbotId=" + kDemoBot + query);
     for (const auto& lead : answer["data"]["leads"]) {
       names.push_back(lead.value("name", lead.value("email", "")));
     }
@@ -38,13 +37,13 @@ class Leads : public ::testing::Test {
 };
 
 TEST_F(Leads, ListsNewestFirstWithSearchDatesAndAGrowingPageSize) {
-  const auto all = getJson("/leads?chatbotId=" + kBot + "&page=1&limit=150");
+  const auto all = getJson("/leads?chatbotId=" + kDemoBot + "&page=1&limit=150");
   ASSERT_EQ(all["data"]["leads"].size(), 12u);
   EXPECT_EQ(all["data"]["leads"][0]["name"], "Maya Chen");
   EXPECT_EQ(all["data"]["pagination"]["totalDocs"], 12);
   EXPECT_EQ(all["data"]["pagination"]["hasNextPage"], false);
 
-  const auto firstTwo = getJson("/leads?chatbotId=" + kBot + "&page=1&limit=2");
+  const auto firstTwo = getJson("/leads?chatbotId=" + kDemoBot + "&page=1&limit=2");
   EXPECT_EQ(firstTwo["data"]["leads"].size(), 2u);
   EXPECT_EQ(firstTwo["data"]["pagination"]["hasNextPage"], true);
 
@@ -55,14 +54,14 @@ TEST_F(Leads, ListsNewestFirstWithSearchDatesAndAGrowingPageSize) {
   EXPECT_EQ(leadNames("&startDate=2025-12-02T00:00:00.000Z").size(), 10u);
   EXPECT_EQ(leadNames("&endDate=2025-11-25T00:00:00.000Z"),
             (std::vector<std::string>{"Old Lead", "Earlier Visitor"}));
-  EXPECT_EQ(getJson("/leads?chatbotId=" + kBot + "&startDate=soon")["message"],
+  EXPECT_EQ(getJson("/leads?chatbotId=" + kDemoBot + "&startDate=soon")["message"],
             json::array({"startDate must be a valid ISO 8601 date string"}));
 }
 
 TEST_F(Leads, ExportsTheChosenLeadsAsCsv) {
-  auto chosen = getJson("/leads?chatbotId=" + kBot + "&search=enterprise")["data"]["leads"];
+  auto chosen = getJson("/leads?chatbotId=" + kDemoBot + "&search=enterprise")["data"]["leads"];
   const std::string id = chosen[0]["id"];
-  auto result = sandbox_.get("/leads?chatbotId=" + kBot +
+  auto result = sandbox_.get("/leads?chatbotId=" + kDemoBot +
                                  "&page=1&limit=1000&sortBy=createdAt&sortOrder=desc&fileType=csv"
                                  "&isSelectAll=false&search=&isDownload=true&exportIds=" +
                                  id,
@@ -76,19 +75,19 @@ TEST_F(Leads, ExportsTheChosenLeadsAsCsv) {
             "thanks\",2025-12-29T21:00:00.000Z\r\n");
 
   auto everything = sandbox_.get(
-      "/leads?chatbotId=" + kBot + "&limit=1000&isSelectAll=true&isDownload=true", bearer(token_));
+      "/leads?chatbotId=" + kDemoBot + "&limit=1000&isSelectAll=true&isDownload=true", bearer(token_));
   ASSERT_TRUE(everything);
   EXPECT_EQ(std::count(everything->body.begin(), everything->body.end(), '\n'), 13 + 1)
       << "12 leads, the header, and one message holding a line break";
 }
 
 TEST_F(Leads, DeletionKeepsToTheAppliedSearch) {
-  const auto all = getJson("/leads?chatbotId=" + kBot + "&limit=100")["data"]["leads"];
+  const auto all = getJson("/leads?chatbotId=" + kDemoBot + "&limit=100")["data"]["leads"];
   std::vector<std::string> everyId;
   for (const auto& lead : all) everyId.push_back(lead["id"]);
 
   // Every id is sent, but the search the user applied narrows the deletion.
-  auto result = del({{"chatbotId", kBot},
+  auto result = del({{"chatbotId", kDemoBot},
                      {"leadIds", everyId},
                      {"excludeIds", json::array()},
                      {"isSelectAll", false},
@@ -99,13 +98,13 @@ TEST_F(Leads, DeletionKeepsToTheAppliedSearch) {
   EXPECT_EQ(leadNames("&limit=100").size(), 7u);
   EXPECT_TRUE(leadNames("&search=example.com").empty());
 
-  auto refused = del({{"chatbotId", kBot}, {"leadIds", "all"}});
+  auto refused = del({{"chatbotId", kDemoBot}, {"leadIds", "all"}});
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 400);
 }
 
 TEST_F(Leads, EmailGoesToTheOwnerUntilRecipientsAreStored) {
-  const std::string id = getJson("/leads?chatbotId=" + kBot)["data"]["leads"][0]["id"];
+  const std::string id = getJson("/leads?chatbotId=" + kDemoBot)["data"]["leads"][0]["id"];
   auto first = jsonOf(sandbox_.postJson("/leads/send-to-emails", {{"leadId", id}}, bearer(token_)));
   EXPECT_EQ(first["data"], json({{"usedFallbackToOwner", true}, {"sentCount", 1}}));
 
@@ -113,7 +112,7 @@ TEST_F(Leads, EmailGoesToTheOwnerUntilRecipientsAreStored) {
       sandbox_.postJson("/email-storage/bulk",
                         {{"emails", {"Sales@Example.com", "ops@example.com", "sales@example.com"}},
                          {"type", "LEAD"},
-                         {"chatbotId", kBot}},
+                         {"chatbotId", kDemoBot}},
                         bearer(token_));
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->status, 201) << stored->body;
@@ -121,7 +120,7 @@ TEST_F(Leads, EmailGoesToTheOwnerUntilRecipientsAreStored) {
       jsonOf(sandbox_.postJson("/leads/send-to-emails", {{"leadId", id}}, bearer(token_)));
   EXPECT_EQ(second["data"], json({{"usedFallbackToOwner", false}, {"sentCount", 2}}));
 
-  auto bulk = getJson("/leads?chatbotId=" + kBot + "&isSentToEmail=true&isSelectAll=true");
+  auto bulk = getJson("/leads?chatbotId=" + kDemoBot + "&isSentToEmail=true&isSelectAll=true");
   EXPECT_EQ(bulk["data"]["usedFallbackToOwner"], false);
   const auto outbox = getJson("/sandbox/outbox")["data"]["mails"];
   ASSERT_EQ(outbox.size(), 3u);
@@ -130,18 +129,18 @@ TEST_F(Leads, EmailGoesToTheOwnerUntilRecipientsAreStored) {
 }
 
 TEST_F(Leads, RecipientsAreListedByTypeAndRemovedById) {
-  const std::string path = "/email-storage/by-type/HANDOFF/" + kBot;
+  const std::string path = "/email-storage/by-type/HANDOFF/" + kDemoBot;
   EXPECT_EQ(getJson(path)["data"]["emails"], json::array());
   auto refused = sandbox_.postJson(
       "/email-storage/bulk",
-      {{"emails", {"not-an-address"}}, {"type", "OTHER"}, {"chatbotId", kBot}}, bearer(token_));
+      {{"emails", {"not-an-address"}}, {"type", "OTHER"}, {"chatbotId", kDemoBot}}, bearer(token_));
   EXPECT_EQ(jsonOf(refused)["message"],
             json({"each value in emails must be an email",
                   "type must be one of the following values: CHATLOG, HANDOFF, LEAD"}));
 
   sandbox_.postJson(
       "/email-storage/bulk",
-      {{"emails", {"a@example.com", "b@example.com"}}, {"type", "HANDOFF"}, {"chatbotId", kBot}},
+      {{"emails", {"a@example.com", "b@example.com"}}, {"type", "HANDOFF"}, {"chatbotId", kDemoBot}},
       bearer(token_));
   const auto stored = getJson(path)["data"]["emails"];
   ASSERT_EQ(stored.size(), 2u);
@@ -153,7 +152,7 @@ TEST_F(Leads, RecipientsAreListedByTypeAndRemovedById) {
   const auto left = getJson(path)["data"]["emails"];
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0]["email"], "b@example.com");
-  EXPECT_EQ(getJson("/email-storage/by-type/LEAD/" + kBot)["data"]["emails"], json::array());
+  EXPECT_EQ(getJson("/email-storage/by-type/LEAD/" + kDemoBot)["data"]["emails"], json::array());
 }
 
 }  // namespace

@@ -14,10 +14,14 @@
 
 #include "app/sandbox.hpp"
 #include "http/router.hpp"
+#include "seed/demo_chatbots.hpp"
 
 namespace palvinor::sandbox::testing {
 
 inline constexpr const char* kTestCode = "246810";
+
+// The seeded owner's first bot, the one most route tests work on.
+inline const std::string kDemoBot = kAcmeSupportBotId;
 
 // Time that only moves when a test says so.
 class ManualClock {
