@@ -1,5 +1,5 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
@@ -73,12 +73,12 @@ function commonHandlers(streamBody: () => ReadableStream<Uint8Array>, onStream =
   return onStream;
 }
 
-function renderPanel() {
+function renderPanel(agent: Chatbot = bot) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   const invalidate = vi.spyOn(client, 'invalidateQueries');
   renderWithKit(
     <QueryClientProvider client={client}>
-      <ChatPanel agent={bot} />
+      <ChatPanel agent={agent} />
     </QueryClientProvider>,
   );
   return { invalidate };
@@ -124,6 +124,57 @@ describe('ChatPanel', () => {
     });
     expect(screen.getByRole('button', { name: 'Source 1: Return-Policy.pdf' })).toBeInTheDocument();
     expect(screen.getByLabelText('Message Acme Support')).toBeEnabled();
+  });
+
+  it('shows each conversation’s own messages when the user switches away and back, loading in between', async () => {
+    commonHandlers(() =>
+      ndjson([{ content: 'Five to seven days.' }, { content: '', isComplete: true, citations: [] }]),
+    );
+    const longer = 'beefbeefbeefbeefbeefbeef';
+    let releaseLonger: () => void = () => undefined;
+    const longerArrived = new Promise<void>((resolve) => {
+      releaseLonger = resolve;
+    });
+    server.use(
+      http.get(`${base}/conversations/${longer}`, async () => {
+        await longerArrived;
+        return HttpResponse.json({
+          data: {
+            id: longer,
+            chatbotId: bot.id,
+            isPinned: false,
+            createdAt: '2026-01-01T00:00:00Z',
+            messages: ['B one', 'B two', 'B three', 'B four'].map((content, i) => ({
+              id: `b${String(i)}`,
+              content,
+              isFromUser: i % 2 === 0,
+              createdAt: '2026-01-01T00:00:00Z',
+            })),
+          },
+        });
+      }),
+    );
+    renderPanel();
+    await ask('How long do refunds take?');
+    await screen.findByText('Five to seven days.');
+
+    act(() => {
+      useActiveBotStore.getState().setConversation(longer);
+    });
+    expect(await screen.findByRole('status')).toHaveTextContent('Loading conversation…');
+    expect(screen.queryByText('Five to seven days.')).not.toBeInTheDocument();
+    releaseLonger();
+    await screen.findByText('B four');
+
+    act(() => {
+      useActiveBotStore.getState().setConversation(conversationId);
+    });
+    // The stored copy of the first chat holds the question only (the answer is not stored yet).
+    await waitFor(() => {
+      expect(screen.queryByText('B four')).not.toBeInTheDocument();
+    });
+    expect(screen.getByText('How long do refunds take?')).toBeInTheDocument();
+    expect(screen.queryByText('B one')).not.toBeInTheDocument();
   });
 
   it('keeps an answer whose stream ends without a final event, without citations', async () => {
@@ -197,6 +248,19 @@ describe('ChatPanel', () => {
     const status = await screen.findByRole('status', { name: 'Document upload status' });
     await within(status).findByText('Generating embeddings… 70%');
     expect(onStream).not.toHaveBeenCalled();
+  });
+
+  it('takes no dropped file when the widget offers no uploads', async () => {
+    commonHandlers(() => ndjson([]));
+    renderPanel({ ...bot, appearance: JSON.stringify({ enableDocumentUpload: false }) });
+    await screen.findByText(/answers cited from/);
+    expect(screen.queryByTestId('chat-file-input')).not.toBeInTheDocument();
+    const files = [new File(['hello'], 'notes.txt', { type: 'text/plain' })];
+    const panel = screen.getByRole('region', { name: 'Chat with Acme Support' });
+    fireEvent.dragEnter(panel, { dataTransfer: { types: ['Files'], files } });
+    fireEvent.drop(panel, { dataTransfer: { types: ['Files'], files } });
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(screen.queryByRole('button', { name: 'Remove notes.txt' })).not.toBeInTheDocument();
   });
 
   it('aborts a running reply without an error line when the panel goes away', async () => {

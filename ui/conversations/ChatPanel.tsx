@@ -1,4 +1,5 @@
-import { type KeyboardEvent, useCallback, useEffect, useMemo, useRef } from 'react';
+import { Loader } from '@mantine/core';
+import { type CSSProperties, type KeyboardEvent, useCallback, useEffect, useMemo, useRef } from 'react';
 import type { Chatbot } from '../core/chatbots/chatbot';
 import { useSessionStore } from '../core/session/sessionStore';
 import { PendingChips, UploadStatus } from './AttachmentParts';
@@ -58,6 +59,12 @@ export function ChatPanel({ agent, variant = 'default' }: ChatPanelProps) {
   // Until the final event lands, the reply belongs under the question just sent.
   const awaitingAnswer = panel.isStreaming && panel.messages.at(-1)?.role === 'user';
   const headerText = contrastTextColor(look.headerBg);
+  // Text straight on the widget's window takes its colour from the widget's look, not the app theme.
+  const windowStyle = {
+    background: look.windowBg,
+    color: contrastTextColor(look.windowBg),
+    '--pv-window-ink': contrastTextColor(look.windowBg),
+  } as CSSProperties;
   const canSend =
     !panel.isStreaming && !attachments.isUploading && (panel.composer.trim() !== '' || attachments.pending.length > 0);
 
@@ -223,14 +230,19 @@ export function ChatPanel({ agent, variant = 'default' }: ChatPanelProps) {
           <div
             ref={scroller}
             className="pv-messages"
-            style={{ background: look.windowBg }}
+            style={windowStyle}
             onScroll={(e) => {
               const el = e.currentTarget;
               panel.onScrolled(el.scrollHeight - el.scrollTop - el.clientHeight);
             }}
           >
             <div className="pv-column">
-              {empty ? (
+              {panel.loadingTranscript && empty ? (
+                <div className="pv-chat-loading" role="status">
+                  <Loader size="sm" aria-hidden="true" />
+                  Loading conversation…
+                </div>
+              ) : empty ? (
                 <>
                   {greetingBlock}
                   {chips}

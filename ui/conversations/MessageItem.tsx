@@ -54,7 +54,7 @@ export const MessageItem = memo(function MessageItem({
           <div className="pv-msg-time">{timeText(message.createdAt)}</div>
         </div>
         {user ? (
-          <UserAvatar user={user} size={30} />
+          <UserAvatar user={user} size={30} missingInitial="U" />
         ) : (
           <span className="pv-avatar pv-avatar-initials" aria-hidden="true">
             U

@@ -61,72 +61,67 @@ const conversation = (messages: Message[], extra: Partial<Conversation> = {}): C
 
 describe('syncWithStored', () => {
   const shown = [user('Where is my order?'), bot('It ships today [1]', undefined, [cite])];
+  const input = (fields: Partial<Parameters<typeof syncWithStored>[0]>) =>
+    syncWithStored({
+      conversationId: 'c1',
+      loaded: undefined,
+      streaming: false,
+      lastSentConversationId: 'c1',
+      shown,
+      shownConversationId: 'c1',
+      ...fields,
+    });
 
-  it('resets without an active conversation', () => {
-    expect(
-      syncWithStored({
-        conversationId: null,
-        loaded: undefined,
-        streaming: false,
-        lastSentConversationId: 'c1',
-        shown,
-      }),
-    ).toEqual({ kind: 'reset' });
-  });
-
-  it('leaves the panel alone while a reply streams', () => {
-    const loaded = conversation([]);
-    expect(
-      syncWithStored({ conversationId: 'c1', loaded, streaming: true, lastSentConversationId: 'c1', shown }).kind,
-    ).toBe('wait');
+  it.each([
+    ['resets without an active conversation', { conversationId: null }, 'reset'],
+    ['leaves the panel alone while a reply streams', { loaded: conversation([]), streaming: true }, 'wait'],
+    ['waits for the copy of the conversation it shows', { loaded: conversation([], { id: 'other' }) }, 'wait'],
+    [
+      'shows the loading state, not the last one’s messages, while another loads',
+      { shownConversationId: 'c0' },
+      'loading',
+    ],
+    ['shows the loading state for a conversation opened from a new chat', { shownConversationId: null }, 'loading'],
+  ])('%s', (_, fields, kind) => {
+    expect(input(fields).kind).toBe(kind);
   });
 
   it('keeps a just-streamed reply that the reloaded copy does not have yet', () => {
     // An older answer that says `pinned`, as the panel receives it after normalising.
     const raw = conversation([stored('u1', 'Where is my order?', true)], { pinned: true });
     delete (raw as Partial<Conversation>).isPinned;
-    const loaded = normaliseConversation(raw);
-    expect(
-      syncWithStored({ conversationId: 'c1', loaded, streaming: false, lastSentConversationId: 'c1', shown }),
-    ).toEqual({ kind: 'keep', pinned: true });
+    expect(input({ loaded: normaliseConversation(raw) })).toEqual({ kind: 'keep', pinned: true });
   });
 
   it('takes a shorter copy of a conversation this panel did not send into', () => {
-    const loaded = conversation([stored('u1', 'Hi', true)]);
-    const decision = syncWithStored({
-      conversationId: 'c1',
-      loaded,
-      streaming: false,
-      lastSentConversationId: null,
-      shown,
-    });
-    expect(decision).toEqual({
+    expect(input({ loaded: conversation([stored('u1', 'Hi', true)]), lastSentConversationId: null })).toEqual({
       kind: 'take',
       pinned: false,
       messages: [{ id: 'u1', role: 'user', content: 'Hi', createdAt: at }],
     });
   });
 
-  it('fills a stored answer that has no text yet from the panel, by id or else by position', () => {
-    const loaded = conversation([stored('u1', 'Where is my order?', true), stored('a1', '  ', false)]);
-    const decision = syncWithStored({
-      conversationId: 'c1',
-      loaded,
-      streaming: false,
-      lastSentConversationId: 'c1',
-      shown,
-    });
-    expect(decision).toMatchObject({
+  it('takes the sent-into conversation back whole after another one was shown', () => {
+    // Sent into c1 (one question), then opened the longer c2, then c1 again:
+    // c2's messages must neither stay nor fill c1's.
+    const longer = [user('a', 'x1'), bot('b', 'x2'), user('c', 'x3'), bot('d', 'x4')];
+    const back = conversation([stored('u1', 'Where is my order?', true), stored('a1', '', false)]);
+    expect(input({ loaded: back, shown: longer, shownConversationId: 'c2' })).toEqual({
       kind: 'take',
-      messages: [{ id: 'u1' }, { id: 'a1', content: 'It ships today [1]', citations: [cite] }],
+      pinned: false,
+      messages: [
+        { id: 'u1', role: 'user', content: 'Where is my order?', createdAt: at },
+        { id: 'a1', role: 'assistant', content: '', createdAt: at },
+      ],
     });
   });
 
-  it('waits for the copy of the active conversation', () => {
-    const loaded = conversation([], { id: 'other' });
-    expect(
-      syncWithStored({ conversationId: 'c1', loaded, streaming: false, lastSentConversationId: null, shown }).kind,
-    ).toBe('wait');
+  it('fills a stored answer that has no text yet from the panel, by id or else by position', () => {
+    const loaded = conversation([stored('u1', 'Where is my order?', true), stored('a1', '  ', false)]);
+    expect(input({ loaded })).toMatchObject({
+      kind: 'take',
+      messages: [{ id: 'u1' }, { id: 'a1', content: 'It ships today [1]', citations: [cite] }],
+    });
   });
 });
 

@@ -60,13 +60,17 @@ export function mergeLoadedMessages(loaded: readonly Message[], shown: readonly 
 export type SyncDecision =
   | { kind: 'reset' }
   | { kind: 'wait' }
+  | { kind: 'loading' }
   | { kind: 'keep'; pinned: boolean }
   | { kind: 'take'; messages: ChatMessage[]; pinned: boolean };
 
 /**
  * What the panel does when the active conversation, its loaded copy or the
- * streaming flag changes. A copy loaded just after a reply, before the server
- * stored the reply, has fewer messages than the panel: the panel keeps its own.
+ * streaming flag changes. `shownConversationId` is the conversation the shown
+ * messages belong to: another conversation's messages are never kept, merged
+ * or left on screen while the active one loads. A copy loaded just after a
+ * reply, before the server stored the reply, has fewer messages than the
+ * panel: the panel keeps its own.
  */
 export function syncWithStored(input: {
   conversationId: string | null;
@@ -74,13 +78,17 @@ export function syncWithStored(input: {
   streaming: boolean;
   lastSentConversationId: string | null;
   shown: readonly ChatMessage[];
+  shownConversationId: string | null;
 }): SyncDecision {
-  const { conversationId, loaded, streaming, lastSentConversationId, shown } = input;
+  const { conversationId, loaded, streaming, lastSentConversationId, shown, shownConversationId } = input;
   if (conversationId === null) return { kind: 'reset' };
-  if (streaming || loaded?.id !== conversationId) return { kind: 'wait' };
+  if (streaming) return { kind: 'wait' };
+  const shownHere = shownConversationId === conversationId;
+  if (loaded?.id !== conversationId) return shownHere ? { kind: 'wait' } : { kind: 'loading' };
   const pinned = loaded.isPinned;
-  if (loaded.id === lastSentConversationId && loaded.messages.length < shown.length) return { kind: 'keep', pinned };
-  return { kind: 'take', messages: mergeLoadedMessages(loaded.messages, shown), pinned };
+  const ours = shownHere ? shown : [];
+  if (loaded.id === lastSentConversationId && loaded.messages.length < ours.length) return { kind: 'keep', pinned };
+  return { kind: 'take', messages: mergeLoadedMessages(loaded.messages, ours), pinned };
 }
 
 /** Citations as the shared store keeps them (the quoted passage always present). */

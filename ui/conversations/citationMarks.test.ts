@@ -25,5 +25,6 @@ describe('splitCitationMarks', () => {
 describe('stripS3Links', () => {
   it('keeps web links and replaces storage links by their text', () => {
     expect(stripS3Links('[a](https://x.example) [b](s3://k/b.pdf)')).toBe('[a](https://x.example) b');
+    expect(stripS3Links('[c](S3://k/c.pdf)')).toBe('c');
   });
 });

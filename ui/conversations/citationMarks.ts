@@ -1,7 +1,7 @@
 /** A piece of answer text: plain text, or a mark for citation `n`. */
 export type AnswerSegment = { kind: 'text'; text: string } | { kind: 'mark'; n: number };
 
-const S3_LINK = /\[([^\]]*)\]\(s3:\/\/[^)\s]*\)/g;
+const S3_LINK = /\[([^\]]*)\]\(s3:\/\/[^)\s]*\)/gi;
 const MARK = /\[(\d{1,2})\]|【(\d{1,2})】/g;
 
 /** Markdown links into uploaded documents cannot be followed; keep their text. */

@@ -20,6 +20,8 @@ export interface ProcessingEntry {
 
 interface Options {
   chatbotId: string;
+  /** The widget offers uploads; without them a dropped file is taken by nothing. */
+  uploadsEnabled: boolean;
   conversationId: string | null;
   setError: (message: string | null) => void;
   /** Adds the local "📎 Uploaded: …" line to the panel. */
@@ -28,7 +30,7 @@ interface Options {
 
 const LIMITS_FRESH_MS = 60_000;
 
-export function useChatAttachments({ chatbotId, conversationId, setError, onUploaded }: Options) {
+export function useChatAttachments({ chatbotId, uploadsEnabled, conversationId, setError, onUploaded }: Options) {
   const queryClient = useQueryClient();
   const limits = useQuery({
     queryKey: chatDocLimitsKey(chatbotId, conversationId),
@@ -134,9 +136,11 @@ export function useChatAttachments({ chatbotId, conversationId, setError, onUplo
   );
 
   // Entering and leaving child elements is counted, so the frame stays until the pointer leaves the panel.
+  // Without uploads a file dragged over the panel is still taken (the page would
+  // otherwise try to open it), but shows no frame and is not added.
   const dragHandlers = {
     onDragEnter: (event: DragEvent) => {
-      if (!event.dataTransfer.types.includes('Files')) return;
+      if (!uploadsEnabled || !event.dataTransfer.types.includes('Files')) return;
       event.preventDefault();
       dragDepth.current += 1;
       setDragActive(true);
@@ -153,7 +157,7 @@ export function useChatAttachments({ chatbotId, conversationId, setError, onUplo
       dragDepth.current = 0;
       setDragActive(false);
       const files = Array.from(event.dataTransfer.files);
-      if (files.length > 0) addFiles(files);
+      if (uploadsEnabled && files.length > 0) addFiles(files);
     },
   };
 

@@ -25,6 +25,7 @@ import { notifyReply } from './replyNotification';
 import type { ChatMessage, Citation } from './types';
 import { useChatAttachments } from './useChatAttachments';
 import { useReplyStream } from './useReplyStream';
+import { readWidgetLook } from './widgetLook';
 
 const NOTICE_MS = 3500;
 const STICKY_DISTANCE_PX = 80;
@@ -78,6 +79,14 @@ export function useChatPanel(agent: Chatbot) {
   const stickToBottom = useRef(true);
   const noticeTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const messagesRef = useRef<ChatMessage[]>([]);
+  // The conversation the shown messages belong to (null: a new chat). A ref for
+  // the synchronisation effect, state for the loading state it drives.
+  const shownForRef = useRef<string | null>(null);
+  const [shownFor, setShownForState] = useState<string | null>(null);
+  const setShownFor = useCallback((id: string | null) => {
+    shownForRef.current = id;
+    setShownForState(id);
+  }, []);
   // Declared before the synchronisation effect, so that effect sees the messages of this render.
   useEffect(() => {
     messagesRef.current = messages;
@@ -125,6 +134,7 @@ export function useChatPanel(agent: Chatbot) {
   }, []);
   const attachments = useChatAttachments({
     chatbotId: agent.id,
+    uploadsEnabled: readWidgetLook(agent.appearance).enableDocumentUpload,
     conversationId,
     setError,
     onUploaded: appendUploadedLine,
@@ -150,32 +160,37 @@ export function useChatPanel(agent: Chatbot) {
   });
 
   useEffect(() => {
+    // "The conversation last sent into" matters only while it stays active.
+    if (lastSent.current !== conversationId) lastSent.current = null;
     const decision = syncWithStored({
       conversationId,
       loaded: stored.data,
       streaming: isStreaming,
       lastSentConversationId: lastSent.current,
       shown: messagesRef.current,
+      shownConversationId: shownForRef.current,
     });
     switch (decision.kind) {
       case 'reset':
+      case 'loading':
         setMessages([]);
+        setShownFor(null);
         setLastCitations([]);
         setPinned(false);
-        lastSent.current = null;
         break;
       case 'keep':
         setPinned(decision.pinned);
         break;
       case 'take':
         setMessages(decision.messages);
+        setShownFor(conversationId);
         if (decision.messages.length > 0) setLastCitations(asStoreCitations(lastAnswerCitations(decision.messages)));
         setPinned(decision.pinned);
         break;
       case 'wait':
         break;
     }
-  }, [conversationId, stored.data, isStreaming, setLastCitations]);
+  }, [conversationId, stored.data, isStreaming, setLastCitations, setShownFor]);
 
   const invalidateList = useCallback(() => {
     void queryClient.invalidateQueries({ queryKey: conversationsKey(agent.id) });
@@ -202,6 +217,8 @@ export function useChatPanel(agent: Chatbot) {
             return;
           }
           lastSent.current = target;
+          // What this new chat shows is the new conversation's first exchange.
+          setShownFor(target);
           setConversation(target);
         }
         if (attachments.pending.length > 0) {
@@ -274,6 +291,7 @@ export function useChatPanel(agent: Chatbot) {
       showStreamingText,
       clearStreamingText,
       setDegraded,
+      setShownFor,
     ],
   );
 
@@ -281,11 +299,12 @@ export function useChatPanel(agent: Chatbot) {
     cancel();
     setConversation(null);
     setMessages([]);
+    setShownFor(null);
     clearStreamingText();
     setError(null);
     setLastCitations([]);
     attachments.dropPending();
-  }, [cancel, setConversation, setLastCitations, attachments, clearStreamingText]);
+  }, [cancel, setConversation, setLastCitations, attachments, clearStreamingText, setShownFor]);
 
   const togglePinned = useCallback(async () => {
     if (conversationId === null) {
@@ -383,6 +402,8 @@ export function useChatPanel(agent: Chatbot) {
   return {
     conversationId,
     messages,
+    /** The active conversation's transcript is still on its way. */
+    loadingTranscript: conversationId !== null && shownFor !== conversationId,
     streamingText,
     isStreaming,
     composer,

@@ -1,5 +1,5 @@
 import type { HandoffRequest, HandoffStatus } from './api';
-import { isOpen, requestTime, STATE_LOOK } from './handoffRules';
+import { isOpen, requestTexts, requestTime, STATE_LOOK } from './handoffRules';
 
 interface Props {
   request: HandoffRequest;
@@ -13,19 +13,20 @@ interface Props {
 export function HandoffDetail({ request, canEdit, busy, onStatus, onCancel, onOpenConversation }: Props) {
   const look = STATE_LOOK[request.status];
   const open = isOpen(request.status);
+  const texts = requestTexts(request);
   return (
     <article className="pv-records-card pv-handoff-detail" aria-label="Handoff request">
       <div className="pv-row">
         <div>
-          <h2>{request.userName ?? 'Visitor'}</h2>
-          <span className="pv-muted">{request.userEmail ?? 'No email provided'}</span>
+          <h2>{texts.name}</h2>
+          <span className="pv-muted">{texts.email}</span>
         </div>
         <span className="pv-spacer" />
         <span className="pv-badge" style={{ color: look.color, background: `${look.color}1f` }}>
           {look.label.toUpperCase()}
         </span>
       </div>
-      <div className="pv-message-box">{request.userMessage ?? 'No message left.'}</div>
+      <div className="pv-message-box">{texts.message}</div>
       <dl className="pv-dl">
         <dt>Requested</dt>
         <dd>{requestTime(request.createdAt)}</dd>

@@ -18,6 +18,7 @@ import {
   groupHandoffs,
   handoffSubtitle,
   requestTime,
+  requestTexts,
   settleSelection,
   STATE_LOOK,
   STATUS_FILTERS,
@@ -159,10 +160,10 @@ export default function HandoffView({ navigate }: RecordViewProps) {
                       style={{ background: STATE_LOOK[request.status].color }}
                       aria-hidden="true"
                     />
-                    <strong>{request.userName ?? request.userEmail ?? 'Visitor'}</strong>{' '}
+                    <strong>{requestTexts(request).rowName}</strong>{' '}
                     <span className="pv-muted">{requestTime(request.createdAt)}</span>
                   </span>
-                  <span className="pv-muted pv-ellipsis">{request.userMessage ?? '—'}</span>
+                  <span className="pv-muted pv-ellipsis">{requestTexts(request).rowMessage}</span>
                 </button>
               ))}
             </section>

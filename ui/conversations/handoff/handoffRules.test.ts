@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { HandoffRequest, HandoffStatus } from './api';
-import { groupHandoffs, handoffSubtitle, listRefreshMs, settleSelection } from './handoffRules';
+import { groupHandoffs, handoffSubtitle, listRefreshMs, requestTexts, settleSelection } from './handoffRules';
 
 const request = (id: string, status: HandoffStatus): HandoffRequest => ({
   id,
@@ -65,4 +65,19 @@ it('sums up the counts, with the average response only when given', () => {
   expect(handoffSubtitle({ byStatus: { pending: 0, inProgress: 0, resolved: 0 } })).toBe(
     '0 pending · 0 in progress · 0 resolved',
   );
+});
+
+it.each([
+  [{ userName: 'Ann', userEmail: 'ann@x.io', userMessage: 'Help' }, ['Ann', 'Ann', 'ann@x.io', 'Help', 'Help']],
+  [
+    { userName: '', userEmail: 'ann@x.io', userMessage: '  ' },
+    ['ann@x.io', 'Visitor', 'ann@x.io', '—', 'No message left.'],
+  ],
+  [
+    { userName: ' ', userEmail: '', userMessage: undefined },
+    ['Visitor', 'Visitor', 'No email provided', '—', 'No message left.'],
+  ],
+])('shows the fallbacks for a visitor’s empty fields: %j', (request, expected) => {
+  const texts = requestTexts(request);
+  expect([texts.rowName, texts.name, texts.email, texts.rowMessage, texts.message]).toEqual(expected);
 });

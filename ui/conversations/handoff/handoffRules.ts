@@ -66,3 +66,19 @@ export function requestTime(createdAt: string | undefined, locale?: string): str
 export function emptyListText(filtered: boolean): string {
   return `No handoff requests${filtered ? ' match your filters' : ' yet'}.`;
 }
+
+/** A field the visitor may have left empty or blank: the fallback shows instead. */
+function filledOr(text: string | undefined, fallback: string): string {
+  return text !== undefined && text.trim() !== '' ? text : fallback;
+}
+
+/** What a request shows for its visitor, as a list row and as the detail's heading and address. */
+export function requestTexts(request: Pick<HandoffRequest, 'userName' | 'userEmail' | 'userMessage'>) {
+  return {
+    rowName: filledOr(request.userName, filledOr(request.userEmail, 'Visitor')),
+    name: filledOr(request.userName, 'Visitor'),
+    email: filledOr(request.userEmail, 'No email provided'),
+    rowMessage: filledOr(request.userMessage, '—'),
+    message: filledOr(request.userMessage, 'No message left.'),
+  };
+}

@@ -5,6 +5,7 @@ import { useState } from 'react';
 import { afterEach, expect, it } from 'vitest';
 import { listenDuringTests, server } from '../../test/server';
 import { useActiveBotStore } from '../activeBot/activeBotStore';
+import { assignedBotsKey } from '../chatbots/api';
 import { config } from '../config';
 import { useSessionStore } from '../session/sessionStore';
 import { usePermissions, useViewGuard } from './usePermissions';
@@ -87,4 +88,35 @@ it('leaves a team member whose assignments fail with the four open views only', 
   );
   expect(await screen.findByText('chat account support settings')).toBeInTheDocument();
   expect(screen.getByLabelText('view')).toHaveTextContent('chat');
+});
+
+it('keeps a team member’s rights, and their view, when a background refetch of the assignments fails', async () => {
+  let failing = false;
+  server.use(
+    http.get(`${config.apiBase}/chatbot/assigned`, () =>
+      failing
+        ? HttpResponse.json({ message: 'Network blip' }, { status: 503 })
+        : HttpResponse.json({ data: { items: [{ id: 'b1', permissions: { chatLogs: { view: true } } }] } }),
+    ),
+    http.get(`${config.apiBase}/chatbot`, () => HttpResponse.json({ data: { docs: [{ id: 'b1', name: 'One' }] } })),
+  );
+  useSessionStore.setState({ status: 'authenticated', user: { type: 'TEAM_MEMBER' } });
+  useActiveBotStore.getState().setAgent('b1');
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  render(
+    <QueryClientProvider client={client}>
+      <Frame start="history" />
+    </QueryClientProvider>,
+  );
+  expect(await screen.findByText(/settings history/)).toBeInTheDocument();
+
+  failing = true;
+  await act(async () => {
+    await client.refetchQueries({ queryKey: assignedBotsKey });
+    // Query observers hear of the result on a later tick.
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  });
+  expect(client.getQueryState(assignedBotsKey)?.status).toBe('error');
+  expect(screen.getByLabelText('allowed')).toHaveTextContent(/settings history/);
+  expect(screen.getByLabelText('view')).toHaveTextContent('history');
 });

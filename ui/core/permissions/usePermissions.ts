@@ -39,9 +39,12 @@ export function usePermissions(): PermissionModel {
   });
   const chatbots = useChatbotList(authenticated);
 
-  const assignments: Assignments = assigned.isSuccess
-    ? { status: 'loaded', items: assigned.data }
-    : { status: assigned.isError ? 'failed' : 'loading' };
+  // A failed background refetch leaves the query in error with the last data still
+  // held: the rights stay as loaded. Only a first load that fails means no rights.
+  const assignments: Assignments =
+    assigned.data !== undefined
+      ? { status: 'loaded', items: assigned.data }
+      : { status: assigned.isError ? 'failed' : 'loading' };
   const loading = member && assignments.status === 'loading';
 
   return useMemo(() => {

@@ -14,6 +14,11 @@ describe('names', () => {
     expect(displayName(user)).toBe(name);
     expect(initials(user)).toBe(letters);
   });
+
+  it('lets the chat’s own avatar stand in "U" for a missing first letter', () => {
+    expect(initials({ lastName: 'Owner' }, 'U')).toBe('UO');
+    expect(initials({ firstName: 'Olivia' }, 'U')).toBe('O');
+  });
 });
 
 describe('userAvatarUrl', () => {

@@ -42,9 +42,10 @@ export function displayName(user: User): string {
   return filled(user.name) ?? filled(user.email) ?? 'Account';
 }
 
-export function initials(user: User): string {
+/** `missing` stands in for the first letter when neither the first name nor the e-mail gives one. */
+export function initials(user: User, missing = '?'): string {
   const email = user.email ?? '';
-  const first = filled(user.firstName?.charAt(0)) ?? filled(email.charAt(0)) ?? '?';
+  const first = filled(user.firstName?.charAt(0)) ?? filled(email.charAt(0)) ?? missing;
   const second = filled(user.lastName?.charAt(0)) ?? email.charAt(1);
   return (first + second).toUpperCase();
 }
