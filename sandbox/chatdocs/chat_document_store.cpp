@@ -83,9 +83,9 @@ std::int64_t ChatDocumentStore::countIn(const std::string& conversationId) {
 std::optional<ChatDocument> ChatDocumentStore::find(const std::string& chatbotId,
                                                     const std::string& documentId) {
   std::optional<ChatDocument> found;
-  db_.query(
-      std::string("SELECT ") + kChatDocumentStoreColumns + " FROM chat_documents WHERE id = ? AND chatbot_id = ?",
-      {documentId, chatbotId}, [&](const Row& row) { found = fromRow(row); });
+  db_.query(std::string("SELECT ") + kChatDocumentStoreColumns +
+                " FROM chat_documents WHERE id = ? AND chatbot_id = ?",
+            {documentId, chatbotId}, [&](const Row& row) { found = fromRow(row); });
   return found;
 }
 

@@ -155,8 +155,9 @@ std::pair<json, std::int64_t> ConversationStore::list(const std::string& chatbot
   json docs = json::array();
   const auto total =
       db_.queryInteger("SELECT COUNT(*) FROM conversations WHERE chatbot_id = ?", {chatbotId});
-  db_.query(std::string("SELECT ") + kConversationColumns + " FROM conversations WHERE chatbot_id = ? " +
-                orderByClause(page, sortColumns()) + ", id LIMIT ? OFFSET ?",
+  db_.query(std::string("SELECT ") + kConversationColumns +
+                " FROM conversations WHERE chatbot_id = ? " + orderByClause(page, sortColumns()) +
+                ", id LIMIT ? OFFSET ?",
             {chatbotId, page.limit, page.offset()},
             [&](const Row& row) { docs.push_back(conversationJson(row)); });
   for (auto& doc : docs) {

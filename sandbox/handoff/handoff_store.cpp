@@ -140,8 +140,8 @@ void HandoffStore::insertIfAbsent(const HandoffRequest& r) {
 
 std::optional<HandoffRequest> HandoffStore::find(const std::string& id) {
   std::optional<HandoffRequest> request;
-  db_.query(std::string("SELECT ") + kHandoffStoreColumns + " FROM handoff_requests WHERE id = ?", {id},
-            [&](const Row& row) { request = requestFrom(row); });
+  db_.query(std::string("SELECT ") + kHandoffStoreColumns + " FROM handoff_requests WHERE id = ?",
+            {id}, [&](const Row& row) { request = requestFrom(row); });
   return request;
 }
 

@@ -14,8 +14,10 @@ namespace {
 
 using nlohmann::json;
 
-// Large enough for the export page and for a list whose page size grows by fifty.
-constexpr std::int64_t kMaxLeadPage = 1000;
+// The list asks for everything it shows in one page whose size grows by fifty
+// at each "Load more", so its limit has no practical bound; this one only
+// keeps the number sane.
+constexpr std::int64_t kMaxLeadPage = 1'000'000;
 
 const SortColumns& leadSort() {
   static const SortColumns columns = {{"createdAt", "created_at"}};

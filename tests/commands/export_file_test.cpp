@@ -31,6 +31,9 @@ TEST(ExportName, CleansTheSuggestedName) {
       {"  ..report.csv  ", "report.csv"},
       {"\"*/:<>?\\|", "export.csv"},
       {"...", "export.csv"},
+      // Dots and white space go in turns until neither leads.
+      {". . .", "export.csv"},
+      {" . .x.csv", "x.csv"},
       {"   ", "export.csv"},
       {"", "export.csv"},
       // 120 characters are taken before trimming: the trailing name is cut off.
@@ -51,7 +54,7 @@ TEST(ExportName, CleansTheSuggestedName) {
        }()},
       // Unicode white space is trimmed; control characters inside stay.
       {"\u00a0\u3000Bericht\tQ1.csv\u2003", "Bericht\tQ1.csv"},
-      {". hidden", " hidden"},
+      {". hidden", "hidden"},
       // A stray lead byte does not hide a separator or NUL in a made-up sequence.
       {"\xE0/../x.csv", "\xE0..x.csv"},
       {std::string("a\0b.csv", 7), "ab.csv"},

@@ -20,15 +20,15 @@ bool isSubsequence(std::string_view name, std::string_view text) {
 
 // The proposed name is a usable file name in the save dialog's folder: never
 // empty, no path separator or NUL, not hidden, not ending in white space, no
-// character Windows refuses, and nothing that was not in the suggestion.
-// (White space is trimmed before the leading dots go, so ". x" leaves " x".)
+// character Windows refuses, no white space at either end, and nothing that
+// was not in the suggestion.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view suggested(reinterpret_cast<const char*>(data), size);
   const std::string name = palvinor::cleanExportName(suggested);
   FUZZ_CHECK(!name.empty());
   FUZZ_CHECK(name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos);
   FUZZ_CHECK(name.find_first_of("\"*:<>?|") == std::string::npos);
-  FUZZ_CHECK(name.front() != '.' && name.back() != ' ');
+  FUZZ_CHECK(name.front() != '.' && name.front() != ' ' && name.back() != ' ');
   FUZZ_CHECK(name != "..");
   FUZZ_CHECK(name == "export.csv" || isSubsequence(name, suggested));
   // At most 120 characters, however the bytes group into them: never more

@@ -10,7 +10,6 @@ namespace {
 using nlohmann::json;
 using std::chrono::milliseconds;
 
-
 TEST(ChatDocumentProcessing, MovesThroughItsStages) {
   const std::vector<std::tuple<int, bool, std::string, int>> cases = {
       {0, false, "pending", 0},       {1000, false, "pending", 2},

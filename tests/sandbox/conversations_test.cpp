@@ -11,7 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-
 struct StreamResult {
   bool transportOk = false;
   int status = 0;
@@ -168,8 +167,8 @@ TEST_F(Conversations, PinShareFolderAndDelete) {
   const auto shareUrl = jsonOf(share)["data"].value("shareUrl", "");
   EXPECT_NE(shareUrl.find("/shared/conversations/"), std::string::npos);
 
-  auto folder = sandbox.postJson("/conversation-folders", {{"chatbotId", kDemoBot}, {"name", " VIP "}},
-                                 bearer(token));
+  auto folder = sandbox.postJson("/conversation-folders",
+                                 {{"chatbotId", kDemoBot}, {"name", " VIP "}}, bearer(token));
   ASSERT_EQ(folder->status, 201);
   const auto folderId = jsonOf(folder)["data"].value("id", "");
   EXPECT_EQ(jsonOf(folder)["data"]["name"], "VIP");
@@ -179,8 +178,8 @@ TEST_F(Conversations, PinShareFolderAndDelete) {
                 ->status,
             200);
 
-  const auto list =
-      jsonOf(sandbox.get("/conversations?chatbotId=" + kDemoBot + "&limit=30", bearer(token)))["data"];
+  const auto list = jsonOf(
+      sandbox.get("/conversations?chatbotId=" + kDemoBot + "&limit=30", bearer(token)))["data"];
   const auto& docs = list["docs"];
   const auto row =
       std::find_if(docs.begin(), docs.end(), [&](const json& d) { return d["id"] == id; });

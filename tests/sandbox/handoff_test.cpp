@@ -9,7 +9,6 @@ namespace {
 
 using nlohmann::json;
 
-
 class Handoff : public ::testing::Test {
  protected:
   void SetUp() override { token_ = sandbox_.signIn("admin@example.com").accessToken; }
@@ -57,7 +56,8 @@ TEST_F(Handoff, MovesForwardAndNeedsANoteToCancel) {
   auto started = patch("/handoff/" + id + "/status", {{"status", "IN_PROGRESS"}});
   ASSERT_TRUE(started);
   EXPECT_EQ(started->status, 200) << started->body;
-  EXPECT_EQ(getJson("/handoff/analytics?chatbotId=" + kDemoBot)["data"]["byStatus"]["inProgress"], 2);
+  EXPECT_EQ(getJson("/handoff/analytics?chatbotId=" + kDemoBot)["data"]["byStatus"]["inProgress"],
+            2);
 
   auto cancelled =
       patch("/handoff/" + id + "/status", {{"status", "CANCELLED"}, {"statusNote", "Duplicate"}});

@@ -9,7 +9,6 @@ namespace {
 
 using nlohmann::json;
 
-
 class History : public ::testing::Test {
  protected:
   void SetUp() override { token_ = sandbox_.signIn("owner@example.com").accessToken; }
@@ -35,11 +34,12 @@ TEST_F(History, SearchesMessagesAndFiltersByStartTime) {
   EXPECT_EQ(all["docs"][0]["messages"].size(), 1u);
   EXPECT_TRUE(all["docs"][0]["chatbot"]["aiModel"].contains("name"));
 
-  EXPECT_EQ(getJson("/conversations?chatbotId=" + kDemoBot + "&search=BELGIQUE")["data"]["docs"].size(),
-            1u);
+  EXPECT_EQ(
+      getJson("/conversations?chatbotId=" + kDemoBot + "&search=BELGIQUE")["data"]["docs"].size(),
+      1u);
   // The clock stands at 2026-01-01T00:00Z; the French chat began 20 hours before.
-  const auto lastDay =
-      getJson("/conversations?chatbotId=" + kDemoBot + "&limit=50&startDate=2025-12-31T00:00:00.000Z");
+  const auto lastDay = getJson("/conversations?chatbotId=" + kDemoBot +
+                               "&limit=50&startDate=2025-12-31T00:00:00.000Z");
   for (const auto& row : lastDay["data"]["docs"]) {
     EXPECT_GE(row["createdAt"].get<std::string>(), "2025-12-31T00:00:00.000Z");
   }
@@ -98,7 +98,8 @@ TEST_F(History, TranslationTurnsFromTranslatingToTranslatedAfterAShortDelay) {
 
   auto unknownLanguage = sandbox_.postJson(
       "/translation/translate",
-      {{"conversationIds", {id}}, {"chatbotId", kDemoBot}, {"language", "Klingon"}}, bearer(token_));
+      {{"conversationIds", {id}}, {"chatbotId", kDemoBot}, {"language", "Klingon"}},
+      bearer(token_));
   ASSERT_TRUE(unknownLanguage);
   EXPECT_EQ(unknownLanguage->status, 400);
 }
@@ -108,9 +109,10 @@ TEST_F(History, EmailsTranscriptsToTheChatLogRecipients) {
   auto one = jsonOf(
       sandbox_.postJson("/conversations/send-to-emails", {{"conversationId", id}}, bearer(token_)));
   EXPECT_EQ(one["data"]["usedFallbackToOwner"], true);
-  sandbox_.postJson("/email-storage/bulk",
-                    {{"emails", {"logs@example.com"}}, {"type", "CHATLOG"}, {"chatbotId", kDemoBot}},
-                    bearer(token_));
+  sandbox_.postJson(
+      "/email-storage/bulk",
+      {{"emails", {"logs@example.com"}}, {"type", "CHATLOG"}, {"chatbotId", kDemoBot}},
+      bearer(token_));
   auto several = getJson("/conversations?chatbotId=" + kDemoBot +
                          "&isSentToEmail=true&isSelectAll=false&exportIds=" + id);
   EXPECT_EQ(several["data"]["usedFallbackToOwner"], false);

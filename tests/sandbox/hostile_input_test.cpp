@@ -12,7 +12,6 @@ namespace {
 using nlohmann::json;
 using namespace std::string_literals;
 
-
 // Replaces every `from` in `text`.
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -86,7 +85,8 @@ TEST_F(HostileInput, OddBytesAreRefusedAndTheSandboxKeepsServing) {
       {"deeply nested array", post("/auth/login/email", nested)},
       {"date past the clock's range",
        get("/conversations?chatbotId=" + kDemoBot + "&endDate=2423-02-01T10:00:00.000Z")},
-      {"date before the clock's range", get("/leads?chatbotId=" + kDemoBot + "&startDate=0001-01-01")},
+      {"date before the clock's range",
+       get("/leads?chatbotId=" + kDemoBot + "&startDate=0001-01-01")},
       {"invalid UTF-8 in a multipart file name and field",
        post("/chatbot/" + kDemoBot + "/chat-documents/upload", multipartBody,
             "multipart/form-data; boundary=b")},
@@ -124,8 +124,8 @@ TEST_F(HostileInput, AStoredDocumentThatIsNotUtf8StillStreamsAReply) {
       {"file", "Loyalty program. Members collect st\xe4rs per dollar.\xff", "loyalty.txt",
        "text/plain"},
       {"conversationId", conversation, "", ""}};
-  auto uploaded =
-      sandbox.client().Post("/chatbot/" + kDemoBot + "/chat-documents/upload", bearer(token), items);
+  auto uploaded = sandbox.client().Post("/chatbot/" + kDemoBot + "/chat-documents/upload",
+                                        bearer(token), items);
   ASSERT_TRUE(uploaded);
   ASSERT_EQ(uploaded->status, 201) << uploaded->body;
   sandbox.clock().advance(std::chrono::seconds(9));

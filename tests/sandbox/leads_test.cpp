@@ -8,7 +8,6 @@ namespace {
 
 using nlohmann::json;
 
-
 class Leads : public ::testing::Test {
  protected:
   void SetUp() override { token_ = sandbox_.signIn("owner@example.com").accessToken; }
@@ -43,6 +42,9 @@ TEST_F(Leads, ListsNewestFirstWithSearchDatesAndAGrowingPageSize) {
   EXPECT_EQ(all["data"]["pagination"]["totalDocs"], 12);
   EXPECT_EQ(all["data"]["pagination"]["hasNextPage"], false);
 
+  // The list's page grows by fifty with each "Load more": the twenty-first is 1050.
+  EXPECT_EQ(getJson("/leads?chatbotId=" + kDemoBot + "&limit=1050")["data"]["leads"].size(), 12u);
+
   const auto firstTwo = getJson("/leads?chatbotId=" + kDemoBot + "&page=1&limit=2");
   EXPECT_EQ(firstTwo["data"]["leads"].size(), 2u);
   EXPECT_EQ(firstTwo["data"]["pagination"]["hasNextPage"], true);
@@ -74,8 +76,9 @@ TEST_F(Leads, ExportsTheChosenLeadsAsCsv) {
             ",anon-visitor@example.org,,\"Please call me back about \"\"Enterprise\"\" pricing, "
             "thanks\",2025-12-29T21:00:00.000Z\r\n");
 
-  auto everything = sandbox_.get(
-      "/leads?chatbotId=" + kDemoBot + "&limit=1000&isSelectAll=true&isDownload=true", bearer(token_));
+  auto everything =
+      sandbox_.get("/leads?chatbotId=" + kDemoBot + "&limit=1000&isSelectAll=true&isDownload=true",
+                   bearer(token_));
   ASSERT_TRUE(everything);
   EXPECT_EQ(std::count(everything->body.begin(), everything->body.end(), '\n'), 13 + 1)
       << "12 leads, the header, and one message holding a line break";
@@ -138,10 +141,11 @@ TEST_F(Leads, RecipientsAreListedByTypeAndRemovedById) {
             json({"each value in emails must be an email",
                   "type must be one of the following values: CHATLOG, HANDOFF, LEAD"}));
 
-  sandbox_.postJson(
-      "/email-storage/bulk",
-      {{"emails", {"a@example.com", "b@example.com"}}, {"type", "HANDOFF"}, {"chatbotId", kDemoBot}},
-      bearer(token_));
+  sandbox_.postJson("/email-storage/bulk",
+                    {{"emails", {"a@example.com", "b@example.com"}},
+                     {"type", "HANDOFF"},
+                     {"chatbotId", kDemoBot}},
+                    bearer(token_));
   const auto stored = getJson(path)["data"]["emails"];
   ASSERT_EQ(stored.size(), 2u);
   auto removed =

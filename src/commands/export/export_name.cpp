@@ -63,6 +63,22 @@ void forEachCharacter(std::string_view text, Visit visit) {
   }
 }
 
+// The text without white space at either end.
+std::string_view trimWhiteSpace(std::string_view text) {
+  std::size_t begin = text.size();
+  std::size_t end = 0;
+  std::size_t offset = 0;
+  forEachCharacter(text, [&](const Character& c) {
+    if (!isWhiteSpace(c.code)) {
+      if (begin == text.size()) begin = offset;
+      end = offset + c.bytes.size();
+    }
+    offset += c.bytes.size();
+    return true;
+  });
+  return begin >= end ? std::string_view() : text.substr(begin, end - begin);
+}
+
 }  // namespace
 
 std::string cleanExportName(std::string_view suggested) {
@@ -74,21 +90,13 @@ std::string cleanExportName(std::string_view suggested) {
     return ++taken < kMaxNameCharacters;
   });
 
-  // Trim: find the first and the end of the last non-white character.
-  std::size_t begin = kept.size();
-  std::size_t end = 0;
-  std::size_t offset = 0;
-  forEachCharacter(kept, [&](const Character& c) {
-    if (!isWhiteSpace(c.code)) {
-      if (begin == kept.size()) begin = offset;
-      end = offset + c.bytes.size();
-    }
-    offset += c.bytes.size();
-    return true;
-  });
-  if (begin >= end) return std::string(kFallbackName);
-  std::string_view name = std::string_view(kept).substr(begin, end - begin);
-  while (!name.empty() && name.front() == '.') name.remove_prefix(1);
+  // Leading dots and white space go in turns until neither is left, so that
+  // ". . ." leaves nothing rather than " . .".
+  std::string_view name = trimWhiteSpace(kept);
+  while (name.starts_with('.')) {
+    while (name.starts_with('.')) name.remove_prefix(1);
+    name = trimWhiteSpace(name);
+  }
   return name.empty() ? std::string(kFallbackName) : std::string(name);
 }
 
