@@ -5,7 +5,7 @@ import { api } from '../core/api/ApiClient';
 import type { Chatbot } from '../core/chatbots/chatbot';
 import { allocationError, allocationRange, parseWholeNumber, type Pool } from './allocation';
 import { botKeys, setChatLimit } from './api';
-import { errorMessage } from './errorMessage';
+import { failureText } from '../core/api/failureText';
 import { formatThousands } from './format';
 
 interface MessageLimitDialogProps {
@@ -38,7 +38,7 @@ export function MessageLimitDialog({ bot, used, limit, pool, onClose }: MessageL
       );
     },
     onError: (failure) => {
-      setError(errorMessage(failure, 'Could not update the allocation'));
+      setError(failureText(failure, 'Could not update the allocation'));
     },
   });
   const description =

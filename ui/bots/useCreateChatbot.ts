@@ -3,7 +3,7 @@ import { useState } from 'react';
 import { api } from '../core/api/ApiClient';
 import { botKeys, createChatbot } from './api';
 import { parseWholeNumber } from './allocation';
-import { errorMessage } from './errorMessage';
+import { failureText } from '../core/api/failureText';
 
 /** The create dialog's fields; they outlive a dialog closed without creating. */
 export function useCreateChatbotForm(onCreated: (id: string | undefined, name: string) => void) {
@@ -28,7 +28,7 @@ export function useCreateChatbotForm(onCreated: (id: string | undefined, name: s
       );
     },
     onError: (failure) => {
-      setError(errorMessage(failure, 'Could not create the chatbot'));
+      setError(failureText(failure, 'Could not create the chatbot'));
     },
   });
   const limit = parseWholeNumber(limitText);

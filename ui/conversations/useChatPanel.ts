@@ -2,7 +2,7 @@ import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useActiveBotStore } from '../core/activeBot/activeBotStore';
 import { api } from '../core/api/ApiClient';
-import { errorText } from '../core/desktop';
+import { failureText } from '../core/api/failureText';
 import type { Chatbot } from '../core/chatbots/chatbot';
 import { setDefaultModel } from '../bots/api';
 import { chatbotListKey } from '../core/chatbots/api';
@@ -34,11 +34,6 @@ const MODELS_FRESH_MS = 300_000;
 const SOURCE_COUNTS_FRESH_MS = 60_000;
 
 export const DEGRADED_TEXT = 'Your network may be buffering the response — the full answer will appear when ready.';
-
-function failureText(error: unknown, fallback: string): string {
-  const text = error instanceof Error ? error.message : errorText(error);
-  return text === '' || text === 'unknown error' ? fallback : text;
-}
 
 /** Models offered to this user for this bot. */
 export function offeredModels<M extends { id: string; isActive?: boolean }>(

@@ -1,7 +1,10 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { useEffect, useMemo, useState } from 'react';
 import { api } from '../core/api/ApiClient';
+import { failureText } from '../core/api/failureText';
+import { showToast } from '../core/toast/toastStore';
 import {
+  conversationKey,
   conversationsKey,
   createFolder,
   foldersKey,
@@ -14,6 +17,10 @@ import { filterInbox, type InboxFilter } from './inboxRules';
 import type { Conversation } from './types';
 
 const SEARCH_DELAY_MS = 350;
+
+function showFailure(title: string, failure: unknown) {
+  showToast({ title, message: failureText(failure, 'Please try again.'), color: 'red' });
+}
 
 export function useConversationList(chatbotId: string | undefined) {
   return useQuery({
@@ -66,23 +73,36 @@ export function useInbox(chatbotId: string | undefined) {
       );
       return { previous };
     },
-    onError: (_error, _id, context) => {
+    onError: (failure, _id, context) => {
       if (context?.previous) queryClient.setQueryData(listKey, context.previous);
+      showFailure('Couldn’t update the pin', failure);
     },
-    onSettled: () => {
+    onSettled: (_data, _error, id) => {
       void queryClient.invalidateQueries({ queryKey: listKey });
+      // The chat panel reads the flag from its own copy of the conversation.
+      void queryClient.invalidateQueries({ queryKey: conversationKey(id) });
     },
   });
 
   const addFolder = async (name: string) => {
     if (chatbotId === undefined || name.trim() === '') return;
-    await createFolder(api, chatbotId, name.trim());
+    try {
+      await createFolder(api, chatbotId, name.trim());
+    } catch (failure) {
+      showFailure('Couldn’t create the folder', failure);
+      return;
+    }
     await queryClient.invalidateQueries({ queryKey: foldersKey(chatbotId) });
   };
 
   const move = async (conversationId: string, target: string | null) => {
     if (chatbotId === undefined) return;
-    await moveConversation(api, conversationId, target);
+    try {
+      await moveConversation(api, conversationId, target);
+    } catch (failure) {
+      showFailure('Couldn’t move the conversation', failure);
+      return;
+    }
     await Promise.all([
       queryClient.invalidateQueries({ queryKey: conversationsKey(chatbotId) }),
       queryClient.invalidateQueries({ queryKey: foldersKey(chatbotId) }),

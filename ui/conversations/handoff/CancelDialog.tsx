@@ -5,12 +5,14 @@ interface Props {
   note: string;
   onNote: (note: string) => void;
   pending: boolean;
+  /** Why the last try failed, shown in the dialog that is in front. */
+  error: string;
   onKeep: () => void;
   onCancelRequest: (note: string) => void;
 }
 
 /** Cancelling needs a note saying why. */
-export function CancelDialog({ opened, note, onNote, pending, onKeep, onCancelRequest }: Props) {
+export function CancelDialog({ opened, note, onNote, pending, error, onKeep, onCancelRequest }: Props) {
   const trimmed = note.trim();
   return (
     <Modal opened={opened} onClose={onKeep} title="Cancel handoff request" centered>
@@ -25,6 +27,11 @@ export function CancelDialog({ opened, note, onNote, pending, onKeep, onCancelRe
           onNote(event.currentTarget.value);
         }}
       />
+      {error !== '' && (
+        <Text size="sm" c="red" mt="sm" role="alert">
+          {error}
+        </Text>
+      )}
       <Group justify="flex-end" mt="md">
         <Button variant="default" onClick={onKeep}>
           Keep request

@@ -130,3 +130,21 @@ it('leaves the switch as stored for a user without edit rights on chat logs', as
   expect(screen.getByRole('button', { name: 'Start handling' })).toBeDisabled();
   expect(sent).toEqual([]);
 }, 30_000);
+
+it('says why a cancel failed inside the dialog that is still open', async () => {
+  signIn({ type: 'BUSINESS_OWNER' });
+  serveInbox();
+  server.use(
+    http.patch(`${config.apiBase}/handoff/h1/status`, () =>
+      HttpResponse.json({ message: 'Request already closed' }, { status: 409 }),
+    ),
+  );
+  renderWithClient(<HandoffView navigate={vi.fn()} />);
+  const user = userEvent.setup({ delay: null });
+  const detail = await screen.findByRole('article', { name: 'Handoff request' });
+  await user.click(within(detail).getByRole('button', { name: 'Cancel request' }));
+  const dialog = await screen.findByRole('dialog', { name: 'Cancel handoff request' });
+  await user.type(within(dialog).getByLabelText('Cancellation note'), 'Duplicate');
+  await user.click(within(dialog).getByRole('button', { name: 'Cancel request' }));
+  expect(await within(dialog).findByRole('alert')).toHaveTextContent('Request already closed');
+});

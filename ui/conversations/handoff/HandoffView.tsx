@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
 import { api } from '../../core/api/ApiClient';
 import { usePermissions } from '../../core/permissions/usePermissions';
-import { failureText } from '../recipients/failureText';
+import { failureText } from '../../core/api/failureText';
 import { RecipientsDialog } from '../recipients/RecipientsDialog';
 import { useCurrentBot } from '../../core/chatbots/useCurrentBot';
 import type { RecordViewProps } from '../recipients/viewProps';
@@ -110,7 +110,7 @@ export default function HandoffView({ navigate }: RecordViewProps) {
           }}
         />
       </header>
-      {error !== '' && (
+      {error !== '' && cancelling === null && (
         <div className="pv-error-strip" role="alert">
           {error}
         </div>
@@ -179,6 +179,7 @@ export default function HandoffView({ navigate }: RecordViewProps) {
             }}
             onCancel={() => {
               setNote('');
+              setError('');
               setCancelling(selected.id);
             }}
             onOpenConversation={openConversation}
@@ -192,8 +193,10 @@ export default function HandoffView({ navigate }: RecordViewProps) {
         note={note}
         onNote={setNote}
         pending={change.isPending}
+        error={cancelling !== null ? error : ''}
         onKeep={() => {
           setCancelling(null);
+          setError('');
         }}
         onCancelRequest={(trimmed) => {
           if (cancelling !== null) change.mutate({ id: cancelling, status: 'CANCELLED', note: trimmed });

@@ -14,6 +14,8 @@ interface Props {
   canEdit: boolean;
   canDelete: boolean;
   sent: boolean;
+  /** What the last export, e-mail or delete came to. */
+  notice: string | null;
   onBack: () => void;
   onExport: () => void;
   onEmail: () => void;
@@ -83,6 +85,9 @@ export function HistoryDetail(props: Props) {
           <span className="pv-gold-dot">●</span>
           {` ${model}`}
         </span>
+        <div className="pv-notice" role="status">
+          {props.notice ?? ''}
+        </div>
         {translation.error !== '' && (
           <span role="alert" className="pv-error-strip">
             {translation.error}

@@ -8,7 +8,7 @@ import { ViewOnlyBanner } from '../../core/permissions/ViewOnlyBanner';
 import { ConfirmDeleteDialog } from '../recipients/ConfirmDeleteDialog';
 import { RangeChips, RangeDates } from '../recipients/DateRangeFilter';
 import { type DateRange, rangeQuery } from '../recipients/dateRanges';
-import { failureText } from '../recipients/failureText';
+import { failureText } from '../../core/api/failureText';
 import { RecipientsDialog } from '../recipients/RecipientsDialog';
 import { SelectionBar } from '../recipients/SelectionBar';
 import { useCurrentBot } from '../../core/chatbots/useCurrentBot';
@@ -168,6 +168,7 @@ export default function HistoryView({ navigate }: RecordViewProps) {
         canEdit={canEdit}
         canDelete={canDelete}
         sent={sentId === selected.id}
+        notice={notice}
         onBack={() => {
           setMode('table');
         }}

@@ -9,7 +9,7 @@ import { allRowsChecked, toggleAllRows, toggleChecked } from '../recipients/chec
 import { ConfirmDeleteDialog } from '../recipients/ConfirmDeleteDialog';
 import { RangeChips, RangeDates } from '../recipients/DateRangeFilter';
 import { type DateRange, rangeQuery } from '../recipients/dateRanges';
-import { failureText } from '../recipients/failureText';
+import { failureText } from '../../core/api/failureText';
 import { RecipientsDialog } from '../recipients/RecipientsDialog';
 import { SelectionBar } from '../recipients/SelectionBar';
 import { useCurrentBot } from '../../core/chatbots/useCurrentBot';

@@ -10,7 +10,7 @@ import {
   removeRecipients,
   storeRecipients,
 } from './api';
-import { failureText } from './failureText';
+import { failureText } from '../../core/api/failureText';
 import { addAddress, recipientChanges } from './recipientRules';
 
 interface Props {

@@ -11,7 +11,16 @@ export function allRowsChecked(rows: readonly { id: string }[], checked: Readonl
   return rows.length > 0 && rows.every((row) => checked.has(row.id));
 }
 
-/** The head check box: checks every shown row, or clears them all when all were checked. */
+/**
+ * The head check box: checks every shown row, or unchecks them when all were
+ * checked. Rows checked but not shown (another filter, another page) stay as they are.
+ */
 export function toggleAllRows(rows: readonly { id: string }[], checked: ReadonlySet<string>): Set<string> {
-  return allRowsChecked(rows, checked) ? new Set() : new Set(rows.map((row) => row.id));
+  const next = new Set(checked);
+  const uncheck = allRowsChecked(rows, checked);
+  for (const row of rows) {
+    if (uncheck) next.delete(row.id);
+    else next.add(row.id);
+  }
+  return next;
 }
