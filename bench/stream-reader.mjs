@@ -13,7 +13,7 @@ const ROUNDS = 7;
 /** The reader compiled from its TypeScript source with the UI's own compiler. */
 async function loadReader(repo) {
   const ts = createRequire(join(repo, 'ui', 'package.json'))('typescript');
-  const source = readFileSync(join(repo, 'ui', 'conversations', 'streamReader.ts'), 'utf8');
+  const source = readFileSync(join(repo, 'ui', 'conversations', 'chat', 'streamReader.ts'), 'utf8');
   const { outputText } = ts.transpileModule(source, {
     compilerOptions: { module: ts.ModuleKind.ESNext, target: ts.ScriptTarget.ES2022 },
   });

@@ -50,6 +50,33 @@ describe('chat in the browser', () => {
     await page.close();
   });
 
+  test('switching to a longer conversation and back shows each one’s own messages', async () => {
+    const page = await browser.page();
+    await signIn(page, 'owner@example.com');
+    await signedInAs(page, 'owner@example.com');
+    await page.getByRole('button', { name: 'Switch chatbot' }).getByText(ACME_SUPPORT.name).waitFor();
+    await page.getByRole('button', { name: '+ New chat', exact: true }).click();
+    const composer = page.getByLabel(`Message ${ACME_SUPPORT.name}`);
+    await composer.fill('Can I return opened items?');
+    await composer.press('Enter');
+    const thread = page.locator('.pv-thread');
+    await thread.locator('.pv-msg-bot').getByText('Copy answer').waitFor();
+
+    // The seeded pinned conversation has two questions and two answers.
+    await page.getByRole('button', { name: 'Pinned', exact: true }).click();
+    await page.locator('.pv-row-title', { hasText: 'How long do refunds take?' }).first().click();
+    await thread.getByText('Is there a restocking fee?').waitFor();
+    assert.equal(await thread.locator('.pv-msg').count(), 4);
+
+    await page.getByRole('button', { name: 'All', exact: true }).click();
+    await page.locator('.pv-row-title', { hasText: 'Can I return opened items?' }).first().click();
+    await thread.getByText('Can I return opened items?').waitFor();
+    await thread.getByText('Is there a restocking fee?').waitFor({ state: 'detached' });
+    await thread.locator('.pv-msg-bot').getByText('Copy answer').waitFor();
+    assert.equal(await thread.locator('.pv-msg').count(), 2);
+    await page.close();
+  });
+
   test('a seeded conversation opens with its cited answers', async () => {
     const page = await browser.page();
     await signIn(page, 'admin@example.com');

@@ -1,7 +1,7 @@
 #include "account/account_routes.hpp"
 
-#include <memory>
 #include <optional>
+#include <utility>
 
 #include "account/usage_figures.hpp"
 #include "core/ids.hpp"
@@ -71,11 +71,6 @@ Reply subscriptionDisplay(BotServices& s, Context& c) {
                {"subscriptionAddons", json::array()}}}});
 }
 
-std::string publicFileUrl(const httplib::Request& request, const std::string& id) {
-  const auto host = request.get_header_value("Host");
-  return "http://" + (host.empty() ? std::string("127.0.0.1:5000") : host) + "/files/public/" + id;
-}
-
 // Only raster images keep their type: anything else (SVG and HTML included) could run
 // script on the sandbox's origin, so it goes out as plain bytes.
 std::string servedType(const std::string& type) {
@@ -89,7 +84,6 @@ Reply getPublicFile(BotServices& s, Context& c) {
   const auto id = c.param("id");
   if (!isId(id)) fail(404, "File not found");
   auto& db = s.chatbots.db();
-  db.runScript(kFilesSchema);
   std::optional<Reply> reply;
   db.query("SELECT mime_type, content FROM public_files WHERE id = ?", {id},
            [&](const Row& row) { reply = file(row.text(1), servedType(row.text(0))); });
@@ -114,7 +108,6 @@ Reply uploadPublicFiles(BotServices& s, Context& c) {
   if (accepted.empty()) fail(400, std::vector<std::string>{"files should not be empty"});
   if (accepted.size() > kMaxPublicFiles) fail(400, "At most 10 files per upload");
   auto& db = s.chatbots.db();
-  db.runScript(kFilesSchema);
   const auto stamp = toIsoUtc(s.clock());
   for (const auto& [id, part] : accepted) {
     const auto type = part->content_type.empty() ? "application/octet-stream" : part->content_type;
@@ -127,7 +120,7 @@ Reply uploadPublicFiles(BotServices& s, Context& c) {
                      {"name", part->filename},
                      {"mimeType", type},
                      {"size", part->content.size()},
-                     {"url", publicFileUrl(request, id)},
+                     {"url", s.origin.url("/files/public/" + id)},
                      {"createdAt", stamp}});
   }
   return created({{"files", files}}, "Files uploaded");
@@ -136,10 +129,9 @@ Reply uploadPublicFiles(BotServices& s, Context& c) {
 }  // namespace
 
 void addAccountRoutes(Router& router, BotServices services) {
-  auto s = std::make_shared<BotServices>(services);
-  const auto bind = [s](Reply (*handler)(BotServices&, Context&)) {
-    return [s, handler](Context& c) { return handler(*s, c); };
-  };
+  // The table exists before the first request, not created by each.
+  services.chatbots.db().runScript(kFilesSchema);
+  const RouteBinder bind(std::move(services));
   router.get("/chatbot/analytics/user", bind(usage));
   router.get("/chatbot/analytics/message-allocation", bind(allocation));
   router.get("/user/feature-usage/status", bind(features));

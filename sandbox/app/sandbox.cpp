@@ -28,6 +28,7 @@
 #include "http/contract.hpp"
 #include "http/http_server.hpp"
 #include "http/router.hpp"
+#include "http/served_origin.hpp"
 #include "knowledge/demo_knowledge.hpp"
 #include "knowledge/knowledge_routes.hpp"
 #include "knowledge/knowledge_store.hpp"
@@ -103,6 +104,7 @@ struct Sandbox::Parts {
   ConversationIndex conversationIndex;
   TranslationStore translations;
   AccessTokens accessTokens;
+  ServedOrigin origin;
   HttpServer server;
   Router router;
 };
@@ -136,7 +138,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                   .accessTokens = p.accessTokens,
                   .clock = p.config.clock});
   if (p.config.updatesDir) addUpdateRoutes(p.server, *p.config.updatesDir);
-  const BotServices bots{p.chatbots, p.assignments, p.plans, p.config.clock};
+  const BotServices bots{p.chatbots, p.assignments, p.plans, p.config.clock, p.origin};
   addAccountRoutes(p.router, bots);
   addChatbotRoutes(p.router, bots);
   addRecipientRoutes(p.router, RecipientDependencies{
@@ -197,6 +199,7 @@ std::optional<int> Sandbox::bind(int port) {
     return std::nullopt;
   }
   server.widenBacklog();
+  parts_->origin.setPort(bound);
   return bound;
 }
 

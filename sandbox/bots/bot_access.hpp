@@ -8,6 +8,7 @@
 #include "bots/assignments.hpp"
 #include "bots/chatbot_store.hpp"
 #include "core/clock.hpp"
+#include "http/served_origin.hpp"
 #include "users/user.hpp"
 
 namespace palvinor::sandbox {
@@ -18,6 +19,7 @@ struct BotServices {
   AssignmentStore& assignments;
   AccountPlans& plans;
   Clock clock;
+  const ServedOrigin& origin;
 };
 
 bool isTeamMember(const User& user);

@@ -61,7 +61,6 @@ Chatbot chatbotFromRow(const Row& row) {
 }
 
 std::optional<Chatbot> findChatbot(Database& db, std::string_view id) {
-  ensureChatbotSchema(db);
   std::optional<Chatbot> bot;
   db.query(std::string(kChatbotColumns) + "WHERE id = ?", {std::string(id)},
            [&](const Row& row) { bot = chatbotFromRow(row); });

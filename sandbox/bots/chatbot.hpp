@@ -38,10 +38,11 @@ struct Chatbot {
 // The record as the chatbot endpoints answer it.
 nlohmann::json toJson(const Chatbot& bot);
 
-// Creates the chatbot tables when missing; every store that reads bots calls it.
+// Creates the chatbot tables when missing; the chatbot store does at start-up.
 void ensureChatbotSchema(Database& db);
 
-// Any route may look a bot up by id; nothing when there is none.
+// Any route may look a bot up by id; nothing when there is none. The tables
+// exist (see ensureChatbotSchema).
 std::optional<Chatbot> findChatbot(Database& db, std::string_view id);
 
 }  // namespace palvinor::sandbox

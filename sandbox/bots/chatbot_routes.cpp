@@ -1,7 +1,7 @@
 #include "bots/chatbot_routes.hpp"
 
 #include <algorithm>
-#include <memory>
+#include <utility>
 
 #include "access/access_guard.hpp"
 #include "bots/ai_models.hpp"
@@ -285,11 +285,7 @@ Reply saveAppearance(BotServices& s, Context& c) {
     const auto uploadId = body.at("uploadId").get<std::string>();
     if (!isId(uploadId)) fail(400, std::vector<std::string>{"uploadId must be a file identifier"});
     auto pictures = bot.settings.value("chatBotProfilePictures", json::array());
-    const auto host = c.request().get_header_value("Host");
-    pictures.push_back(
-        {{"id", uploadId},
-         {"cdnUrl", "http://" + (host.empty() ? std::string("127.0.0.1:5000") : host) +
-                        "/files/public/" + uploadId}});
+    pictures.push_back({{"id", uploadId}, {"cdnUrl", s.origin.url("/files/public/" + uploadId)}});
     bot.settings["chatBotProfilePictures"] = pictures;
   } else if (body.value("deleteProfilePicture", false) == true) {
     bot.settings["chatBotProfilePictures"] = json::array();
@@ -311,10 +307,7 @@ Reply listModels(Context& c, bool onlyActive) {
 }  // namespace
 
 void addChatbotRoutes(Router& router, BotServices services) {
-  auto s = std::make_shared<BotServices>(services);
-  const auto bind = [s](Reply (*handler)(BotServices&, Context&)) {
-    return [s, handler](Context& c) { return handler(*s, c); };
-  };
+  const RouteBinder bind(std::move(services));
   // Literal paths first: "/chatbot/:id" would otherwise take them.
   router.get("/chatbot", bind(listChatbots));
   router.post("/chatbot", bind(createChatbot));

@@ -62,11 +62,6 @@ std::vector<std::string> idList(const json& body, const char* field) {
   return ids;
 }
 
-std::string hostBase(const httplib::Request& request) {
-  const auto host = request.get_header_value("Host");
-  return "http://" + (host.empty() ? std::string("127.0.0.1:5000") : host);
-}
-
 // Sleeps in short steps so a client that went away is noticed soon.
 bool pause(httplib::DataSink& sink, int ms) {
   using namespace std::chrono;
@@ -165,7 +160,7 @@ void addConversationCrud(Router& router, const ConversationDependencies& deps) {
     const auto id = existingConversation(deps, c, c.param("id"));
     const auto token =
         deps.conversations.share(id, toHex(randomBytes(16)), toIsoUtc(deps.clock())).value_or("");
-    const auto url = hostBase(c.request()) + "/shared/conversations/" + token;
+    const auto url = deps.bots.origin.url("/shared/conversations/" + token);
     return ok({{"shareUrl", url}, {"url", url}, {"shareToken", token}}, "Share link created");
   });
 

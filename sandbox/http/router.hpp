@@ -3,10 +3,12 @@
 #include <httplib.h>
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "http/paging.hpp"
@@ -48,6 +50,25 @@ class Context {
 };
 
 using Handler = std::function<Reply(Context&)>;
+
+// Makes handlers of an area's plain functions `Reply f(Services&, Context&)`:
+// one copy of the area's services, shared by all its routes, lives as long as
+// the routes do.
+//   const RouteBinder bind(services);
+//   router.get("/chatbot", bind(listChatbots));
+template <typename Services>
+class RouteBinder {
+ public:
+  explicit RouteBinder(Services services)
+      : services_(std::make_shared<Services>(std::move(services))) {}
+
+  Handler operator()(Reply (*handler)(Services&, Context&)) const {
+    return [services = services_, handler](Context& c) { return handler(*services, c); };
+  }
+
+ private:
+  std::shared_ptr<Services> services_;
+};
 
 // Registers routes on the server. Patterns are literal paths with `:name` segments
 // ("/chatbot/:id/leads"); each handler runs inside the contract's error handling.

@@ -168,7 +168,7 @@ Reply exchange(OAuthState& state, Context& context) {
 
 void addOAuthRoutes(httplib::Server& server, Router& router, OAuthDependencies deps) {
   auto state = std::make_shared<OAuthState>(std::move(deps));
-  server.Get("/oauth/authorize", consentPage);
+  server.Get("/o/oauth2/v2/auth", consentPage);
   server.Post("/oauth/decision", [state](const httplib::Request& req, httplib::Response& res) {
     decision(*state, req, res);
   });

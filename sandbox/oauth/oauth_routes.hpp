@@ -21,7 +21,7 @@ struct OAuthDependencies {
 inline constexpr const char* kDevOAuthClientId = "palvinor-desktop-dev.apps.googleusercontent.com";
 
 // Google's part of the desktop sign-in, played locally:
-//   GET  /oauth/authorize         the consent page ("Allow" / "Deny", with a demo account to pick)
+//   GET  /o/oauth2/v2/auth        the consent page ("Allow" / "Deny", with a demo account to pick)
 //   POST /oauth/decision          sends the browser to the loopback redirect with code and state,
 //                                 or error=access_denied
 //   POST /auth/google/desktop     the backend's exchange: checks the code, its redirect URI and the

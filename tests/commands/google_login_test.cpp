@@ -114,7 +114,7 @@ struct GoogleSignIn {
 TEST(GoogleLogin, OpensTheConsentPageWithTheEightKeysInOrderAndAValidPkcePair) {
   GoogleSignIn signIn;
   auto url = signIn.start(1);
-  EXPECT_EQ(url.endpoint, "http://127.0.0.1:5000/oauth/authorize");
+  EXPECT_EQ(url.endpoint, "http://127.0.0.1:5000/o/oauth2/v2/auth");
   std::vector<std::string> keys;
   for (const auto& [key, value] : url.query) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"client_id", "redirect_uri", "response_type", "scope",

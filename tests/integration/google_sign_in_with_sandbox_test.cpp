@@ -58,7 +58,7 @@ Attempt startAttempt(HarnessProcess& harness, int id) {
   std::string url = (*opened)["opened"];
   std::smatch port;
   std::regex_search(url, port, std::regex(R"(redirect_uri=http%3A%2F%2F127\.0\.0\.1%3A(\d+))"));
-  return {url.substr(url.find("/oauth/authorize")), std::stoi(port.str(1))};
+  return {url.substr(url.find("/o/oauth2/v2/auth")), std::stoi(port.str(1))};
 }
 
 // Follows the consent page's redirect to the loopback listener.
@@ -136,7 +136,7 @@ TEST(GoogleSignInWithSandbox, TheExchangeChecksTheVerifierAndUsesACodeOnce) {
   // A refused exchange used the code up.
   EXPECT_EQ(exchange(verifier, redirect), 400);
 
-  auto consent = browser.Get("/oauth/authorize?client_id=someone-else&redirect_uri=" + redirect);
+  auto consent = browser.Get("/o/oauth2/v2/auth?client_id=someone-else&redirect_uri=" + redirect);
   ASSERT_TRUE(consent);
   EXPECT_EQ(consent->status, 400);
   auto elsewhere = browser.Post(

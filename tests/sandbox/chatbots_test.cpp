@@ -197,12 +197,18 @@ TEST(Account, PublicFileUploadTakesMultipartFilesParts) {
   auto client = sandbox.client();
   httplib::MultipartFormDataItems items{{"files", "PNGDATA", "logo.png", "image/png"},
                                         {"files", "GIF89a", "wave.gif", "image/gif"}};
-  auto answer = client.Post("/files/public", bearer(owner), items);
+  // Another name the Host check admits: the file's address is built on the
+  // sandbox's own origin all the same, never on what the request says.
+  auto headers = bearer(owner);
+  headers.emplace("Host", "localhost:" + std::to_string(sandbox.port()));
+  auto answer = client.Post("/files/public", headers, items);
   ASSERT_EQ(answer->status, 201) << answer->body;
   const auto files = jsonOf(answer)["data"]["files"];
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[0]["name"], "logo.png");
   EXPECT_EQ(files[0]["id"].get<std::string>().size(), 24u);
+  EXPECT_EQ(files[0]["url"], "http://127.0.0.1:" + std::to_string(sandbox.port()) +
+                                 "/files/public/" + files[0]["id"].get<std::string>());
 
   // Served back to anyone; only raster images keep their type.
   auto served = client.Get(("/files/public/" + files[0]["id"].get<std::string>()).c_str());

@@ -1,5 +1,8 @@
 import type { ApiClient, Envelope } from '../core/api/ApiClient';
 import type { Chatbot } from '../core/chatbots/chatbot';
+import { chatbotListKey } from '../core/chatbots/api';
+import { featureUsageKey } from '../core/featureUsage/featureUsage';
+import { refreshOn } from '../core/queries/refresh';
 import type { MessageAllocation } from './allocation';
 
 export type { AppearanceDocument, Chatbot } from '../core/chatbots/chatbot';
@@ -15,14 +18,17 @@ export type { MessageAllocation } from './allocation';
 
 /** Query keys of the bot operations; views that change bots invalidate them. */
 export const botKeys = {
-  chatbots: ['chatbots'] as const,
+  chatbots: chatbotListKey,
   chatbot: (id: string) => ['chatbot', id] as const,
   userAnalytics: ['user-analytics'] as const,
   messageAllocations: ['message-allocations'] as const,
-  featureUsage: ['feature-usage'] as const,
+  featureUsage: featureUsageKey,
   subscriptionDisplay: ['subscription-display'] as const,
   aiModels: ['ai-models'] as const,
 };
+
+// A payment changes the account's allowances and plan.
+refreshOn('billingReturn', botKeys.userAnalytics, botKeys.messageAllocations, botKeys.subscriptionDisplay);
 
 /** One usage meter of the account: `total` -1 means unlimited. */
 export interface UsageMeter {

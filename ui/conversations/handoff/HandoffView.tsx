@@ -8,9 +8,17 @@ import { failureText } from '../../core/api/failureText';
 import { RecipientsDialog } from '../recipients/RecipientsDialog';
 import { useCurrentBot } from '../../core/chatbots/useCurrentBot';
 import type { RecordViewProps } from '../recipients/viewProps';
-import { SearchField } from '../SearchField';
-import '../recipients/records.css';
-import { changeHandoffStatus, handoffAnalyticsKey, type HandoffStatus, handoffSettingsKey, switchHandoff } from './api';
+import { SearchField } from '../../core/records/SearchField';
+import '../../core/records/records.css';
+import './handoff.css';
+import {
+  changeHandoffStatus,
+  handoffAnalyticsKey,
+  handoffListsOf,
+  type HandoffStatus,
+  handoffSettingsKey,
+  switchHandoff,
+} from './api';
 import { CancelDialog } from './CancelDialog';
 import { HandoffDetail } from './HandoffDetail';
 import {
@@ -53,7 +61,7 @@ export default function HandoffView({ navigate }: RecordViewProps) {
       setNote('');
       setError('');
       await Promise.all([
-        queryClient.invalidateQueries({ queryKey: ['handoff', chatbotId ?? ''] }),
+        queryClient.invalidateQueries({ queryKey: handoffListsOf(chatbotId ?? '') }),
         queryClient.invalidateQueries({ queryKey: handoffAnalyticsKey(chatbotId ?? '') }),
       ]);
     },

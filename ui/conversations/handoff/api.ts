@@ -19,8 +19,9 @@ export interface HandoffAnalytics {
   avgResponseTimeMinutes?: number;
 }
 
+export const handoffListsOf = (chatbotId: string) => ['handoff', chatbotId] as const;
 export const handoffKey = (chatbotId: string, search: string, status: string) =>
-  ['handoff', chatbotId, search, status] as const;
+  [...handoffListsOf(chatbotId), search, status] as const;
 export const handoffAnalyticsKey = (chatbotId: string) => ['handoff-analytics', chatbotId] as const;
 export const handoffSettingsKey = (chatbotId: string) => ['handoff-settings', chatbotId] as const;
 

@@ -1,5 +1,5 @@
 import { Menu } from '@mantine/core';
-import { allRowsChecked, toggleAllRows, toggleChecked } from '../recipients/checkedRows';
+import { allRowsChecked, toggleAllRows, toggleChecked } from '../../core/records/checkedRows';
 import type { Conversation } from '../types';
 import {
   countryFlag,

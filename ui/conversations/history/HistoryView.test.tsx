@@ -100,3 +100,33 @@ it('continues a conversation in the chat view', async () => {
   expect(useActiveBotStore.getState()).toMatchObject({ agentId: BOT.id, conversationId: 'a'.repeat(24) });
   expect(navigate).toHaveBeenCalledWith('chat');
 }, 30_000);
+
+it('keeps the first page and says so when the next one fails to load, then loads it on "Try again"', async () => {
+  serveList();
+  let secondFails = true;
+  server.use(
+    http.get(`${config.apiBase}/conversations`, ({ request }) => {
+      const page = new URL(request.url).searchParams.get('page');
+      if (page === '2') {
+        if (secondFails) {
+          secondFails = false;
+          return HttpResponse.json({ message: 'Gateway timeout' }, { status: 504 });
+        }
+        return HttpResponse.json({
+          data: { docs: [conversation('b'.repeat(24), 'Adiós')], pagination: { hasNextPage: false, totalDocs: 2 } },
+        });
+      }
+      return HttpResponse.json({
+        data: { docs: [conversation('a'.repeat(24), 'Hola')], pagination: { hasNextPage: true, totalDocs: 2 } },
+      });
+    }),
+  );
+  renderWithClient(<HistoryView navigate={vi.fn()} />);
+  const user = userEvent.setup({ delay: null });
+  await user.click(await screen.findByRole('button', { name: 'Load more' }));
+  expect(await screen.findByText('Couldn’t load more.')).toBeInTheDocument();
+  expect(screen.getByText('Hola')).toBeInTheDocument();
+  await user.click(screen.getByRole('button', { name: 'Try again' }));
+  expect(await screen.findByText('Adiós')).toBeInTheDocument();
+  expect(screen.queryByText('Couldn’t load more.')).not.toBeInTheDocument();
+}, 30_000);

@@ -5,21 +5,25 @@ import { api } from '../../core/api/ApiClient';
 import { exportTextFile } from '../../core/files/exportFile';
 import { usePermissions } from '../../core/permissions/usePermissions';
 import { ViewOnlyBanner } from '../../core/permissions/ViewOnlyBanner';
-import { ConfirmDeleteDialog } from '../recipients/ConfirmDeleteDialog';
-import { RangeChips, RangeDates } from '../recipients/DateRangeFilter';
-import { type DateRange, rangeQuery } from '../recipients/dateRanges';
+import { ConfirmDeleteDialog } from '../../core/records/ConfirmDeleteDialog';
+import { RangeChips, RangeDates } from '../../core/records/DateRangeFilter';
+import { type DateRange, rangeQuery } from '../../core/records/dateRanges';
 import { failureText } from '../../core/api/failureText';
 import { RecipientsDialog } from '../recipients/RecipientsDialog';
-import { SelectionBar } from '../recipients/SelectionBar';
+import { ListFooter } from '../../core/records/ListFooter';
+import { SelectionBar } from '../../core/records/SelectionBar';
+import { TableState } from '../../core/records/TableState';
 import { useCurrentBot } from '../../core/chatbots/useCurrentBot';
-import { useKeyedState } from '../recipients/useKeyedState';
-import { useDebouncedValue, useTimedValue } from '../recipients/useTimedFlag';
+import { useKeyedState } from '../../core/records/useKeyedState';
+import { useDebouncedValue, useTimedValue } from '../../core/records/useTimedFlag';
 import type { RecordViewProps } from '../recipients/viewProps';
 import type { Conversation } from '../types';
-import { SearchField } from '../SearchField';
-import '../recipients/records.css';
+import { SearchField } from '../../core/records/SearchField';
+import '../../core/records/records.css';
+import './history.css';
 import {
   bulkExportName,
+  chatlogsAll,
   chatlogDetailKey,
   deleteConversations,
   emailConversation,
@@ -77,7 +81,7 @@ export default function HistoryView({ navigate }: RecordViewProps) {
   const active = filtersActive({ search: searchText, range, customStart: start, customEnd: end, language, order });
   const dates = () => rangeQuery(range, start, end);
 
-  const invalidateList = () => queryClient.invalidateQueries({ queryKey: ['chatlogs'] });
+  const invalidateList = () => queryClient.invalidateQueries({ queryKey: chatlogsAll });
 
   const exportRows = async (ids: string[], single: boolean) => {
     if (!chatbotId) return;
@@ -272,32 +276,24 @@ export default function HistoryView({ navigate }: RecordViewProps) {
           sentId={sentId}
           canEdit={canEdit}
         />
-        {list.isPending && chatbotId !== undefined && <div className="pv-table-state">Loading conversations…</div>}
-        {list.isError && rows.length === 0 && (
-          <div className="pv-table-state" role="alert">
-            Couldn’t load conversations.{' '}
-            <button type="button" className="pv-button" disabled={list.isFetching} onClick={() => void list.refetch()}>
-              {list.isFetching ? 'Retrying…' : 'Retry'}
-            </button>
-          </div>
-        )}
-        {list.isSuccess && rows.length === 0 && <div className="pv-table-state">{emptyText}</div>}
-        <div className="pv-row">
-          <span className="pv-muted">
-            {language !== '' ? `${rows.length} of ${plural(total, 'conversation')}` : plural(total, 'conversation')}
-          </span>
-          <span className="pv-spacer" />
-          {list.hasNextPage && (
-            <button
-              type="button"
-              className="pv-button"
-              disabled={list.isFetchingNextPage}
-              onClick={() => void list.fetchNextPage()}
-            >
-              {list.isFetchingNextPage ? 'Loading…' : 'Load more'}
-            </button>
-          )}
-        </div>
+        <TableState
+          loading={list.isPending && chatbotId !== undefined}
+          loadingText="Loading conversations…"
+          failure={list.isError && rows.length === 0 ? 'Couldn’t load conversations.' : null}
+          retrying={list.isFetching}
+          onRetry={() => void list.refetch()}
+          empty={list.isSuccess && rows.length === 0}
+          emptyText={emptyText}
+        />
+        <ListFooter
+          countText={
+            language !== '' ? `${rows.length} of ${plural(total, 'conversation')}` : plural(total, 'conversation')
+          }
+          hasMore={list.hasNextPage}
+          loadingMore={list.isFetchingNextPage}
+          loadMoreFailed={list.isFetchNextPageError}
+          onLoadMore={() => void list.fetchNextPage()}
+        />
       </section>
 
       <SelectionBar

@@ -1,15 +1,17 @@
 import type { ApiClient, Envelope } from '../../core/api/ApiClient';
-import { csvAnswerText } from '../recipients/csvAnswer';
-import { appendRange, type DateRange, type RangeQuery } from '../recipients/dateRanges';
+import { csvAnswerText } from '../../core/records/csvAnswer';
+import { appendRange, type DateRange, type RangeQuery } from '../../core/records/dateRanges';
 import type { Conversation } from '../types';
 import type { ConversationPage } from './historyRows';
 
 export const PAGE_SIZE = 50;
 const EXPORT_LIMIT = '500';
 
+export const chatlogsAll = ['chatlogs'] as const;
 export const chatlogsKey = (chatbotId: string, search: string, range: DateRange, start: string, end: string) =>
-  ['chatlogs', chatbotId, search, range, start, end] as const;
-export const chatlogDetailKey = (id: string) => ['chatlog-detail', id] as const;
+  [...chatlogsAll, chatbotId, search, range, start, end] as const;
+export const chatlogDetailsAll = ['chatlog-detail'] as const;
+export const chatlogDetailKey = (id: string) => [...chatlogDetailsAll, id] as const;
 export const canTranslateKey = ['can-translate'] as const;
 export const translationKey = (id: string) => ['chatlog-translation', id] as const;
 

@@ -1,7 +1,7 @@
 import { useInfiniteQuery, useQueryClient } from '@tanstack/react-query';
 import { useEffect, useRef } from 'react';
 import { api } from '../../core/api/ApiClient';
-import { type DateRange, rangeQuery } from '../recipients/dateRanges';
+import { type DateRange, rangeQuery } from '../../core/records/dateRanges';
 import { chatlogDetailKey, chatlogsKey, listConversationPage } from './api';
 import type { ConversationPage } from './historyRows';
 

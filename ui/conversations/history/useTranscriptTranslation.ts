@@ -1,9 +1,9 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
 import { api } from '../../core/api/ApiClient';
-import { useKeyedState } from '../recipients/useKeyedState';
+import { useKeyedState } from '../../core/records/useKeyedState';
 import type { Conversation } from '../types';
-import { startTranslation, translationKey, translationStatus } from './api';
+import { chatlogDetailsAll, chatlogsAll, startTranslation, translationKey, translationStatus } from './api';
 import type { TranscriptLine } from './historyRows';
 
 const FOLLOW_MS = 2500;
@@ -35,8 +35,8 @@ export function useTranscriptTranslation(
         setFollowing(false);
         setShown(true);
         await Promise.all([
-          queryClient.invalidateQueries({ queryKey: ['chatlog-detail'] }),
-          queryClient.invalidateQueries({ queryKey: ['chatlogs'] }),
+          queryClient.invalidateQueries({ queryKey: chatlogDetailsAll }),
+          queryClient.invalidateQueries({ queryKey: chatlogsAll }),
         ]);
       } else if (status === 'FAILED' || status === 'ORIGINAL') {
         setFollowing(false);

@@ -81,6 +81,29 @@ it('asks again from page 1 with 50 more each time "Load more" is pressed', async
   expect(queries[0]?.get('startDate')).toMatch(/Z$/);
 }, 30_000);
 
+it('keeps the rows and says so when "Load more" fails, then tries again', async () => {
+  serveLeads({ [ACME.id]: acmePool });
+  let failNext = true;
+  server.use(
+    http.get(`${config.apiBase}/leads`, ({ request }) => {
+      if (new URL(request.url).searchParams.get('limit') !== '100' || !failNext) return undefined;
+      failNext = false;
+      return HttpResponse.json({ message: 'Gateway timeout' }, { status: 504 });
+    }),
+  );
+  renderWithClient(<LeadsView />);
+  const user = userEvent.setup({ delay: null });
+  await screen.findByText('160 leads');
+  await user.click(screen.getByRole('button', { name: 'Load more' }));
+  expect(await screen.findByText('Couldn’t load more.')).toBeInTheDocument();
+  expect(screen.getAllByRole('row')).toHaveLength(51);
+  await user.click(screen.getByRole('button', { name: 'Try again' }));
+  await waitFor(() => {
+    expect(screen.getAllByRole('row')).toHaveLength(101);
+  });
+  expect(screen.queryByText('Couldn’t load more.')).not.toBeInTheDocument();
+}, 30_000);
+
 it('sends nothing under "Custom" until a start date is set, and shows an empty table', async () => {
   const queries = serveLeads({ [ACME.id]: acmePool });
   renderWithClient(<LeadsView />);

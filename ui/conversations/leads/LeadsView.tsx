@@ -5,20 +5,23 @@ import { api } from '../../core/api/ApiClient';
 import { exportTextFile } from '../../core/files/exportFile';
 import { usePermissions } from '../../core/permissions/usePermissions';
 import { ViewOnlyBanner } from '../../core/permissions/ViewOnlyBanner';
-import { allRowsChecked, toggleAllRows, toggleChecked } from '../recipients/checkedRows';
-import { ConfirmDeleteDialog } from '../recipients/ConfirmDeleteDialog';
-import { RangeChips, RangeDates } from '../recipients/DateRangeFilter';
-import { type DateRange, rangeQuery } from '../recipients/dateRanges';
+import { allRowsChecked, toggleAllRows, toggleChecked } from '../../core/records/checkedRows';
+import { ConfirmDeleteDialog } from '../../core/records/ConfirmDeleteDialog';
+import { RangeChips, RangeDates } from '../../core/records/DateRangeFilter';
+import { type DateRange, rangeQuery } from '../../core/records/dateRanges';
 import { failureText } from '../../core/api/failureText';
 import { RecipientsDialog } from '../recipients/RecipientsDialog';
-import { SelectionBar } from '../recipients/SelectionBar';
+import { ListFooter } from '../../core/records/ListFooter';
+import { SelectionBar } from '../../core/records/SelectionBar';
+import { TableState } from '../../core/records/TableState';
 import { useCurrentBot } from '../../core/chatbots/useCurrentBot';
-import { useKeyedState } from '../recipients/useKeyedState';
-import { useDebouncedValue, useTimedValue } from '../recipients/useTimedFlag';
-import { SearchField } from '../SearchField';
-import '../recipients/records.css';
+import { useKeyedState } from '../../core/records/useKeyedState';
+import { useDebouncedValue, useTimedValue } from '../../core/records/useTimedFlag';
+import { SearchField } from '../../core/records/SearchField';
+import '../../core/records/records.css';
 import {
   deleteLeads,
+  leadsAll,
   emailLead,
   emailLeads,
   exportLeadsCsv,
@@ -103,7 +106,7 @@ export default function LeadsView() {
       setChecked(new Set());
       setDeleteOpen(false);
       showNotice('Leads deleted');
-      await queryClient.invalidateQueries({ queryKey: ['leads'] });
+      await queryClient.invalidateQueries({ queryKey: leadsAll });
     },
     onError: (failure) => {
       setDeleteOpen(false);
@@ -251,35 +254,29 @@ export default function LeadsView() {
             ))}
           </tbody>
         </table>
-        {list.enabled && list.isPending && <div className="pv-table-state">Loading leads…</div>}
-        {list.isError && leads.length === 0 && (
-          <div className="pv-table-state" role="alert">
-            {failureText(list.error, 'Couldn’t load leads.')}
-          </div>
-        )}
-        {list.enabled && list.isSuccess && leads.length === 0 && (
-          <div className="pv-table-state">
-            {filtersActive
+        <TableState
+          loading={list.enabled && list.isPending}
+          loadingText="Loading leads…"
+          failure={list.isError && leads.length === 0 ? failureText(list.error, 'Couldn’t load leads.') : null}
+          retrying={list.isFetching}
+          onRetry={() => void list.refetch()}
+          empty={list.enabled && list.isSuccess && leads.length === 0}
+          emptyText={
+            filtersActive
               ? 'No leads match your filters.'
-              : 'No leads yet — they appear when visitors share contact details.'}
-          </div>
-        )}
-        <div className="pv-row">
-          <span className="pv-muted">{list.enabled ? `${total} lead${total === 1 ? '' : 's'}` : ''}</span>
-          <span className="pv-spacer" />
-          {list.enabled && list.data?.pagination?.hasNextPage === true && (
-            <button
-              type="button"
-              className="pv-button"
-              disabled={list.isFetching}
-              onClick={() => {
-                setPageSize((size) => size + LEADS_PAGE_STEP);
-              }}
-            >
-              {list.isFetching ? 'Loading…' : 'Load more'}
-            </button>
-          )}
-        </div>
+              : 'No leads yet — they appear when visitors share contact details.'
+          }
+        />
+        <ListFooter
+          countText={list.enabled ? `${total} lead${total === 1 ? '' : 's'}` : ''}
+          hasMore={list.enabled && list.data?.pagination?.hasNextPage === true}
+          loadingMore={list.isFetching}
+          loadMoreFailed={list.loadMoreFailed}
+          onLoadMore={() => {
+            if (list.loadMoreFailed) void list.refetch();
+            else setPageSize((size) => size + LEADS_PAGE_STEP);
+          }}
+        />
       </section>
 
       <SelectionBar

@@ -1,6 +1,6 @@
 import type { ApiClient, Envelope } from '../../core/api/ApiClient';
-import { csvAnswerText } from '../recipients/csvAnswer';
-import { appendRange, type DateRange, type RangeQuery } from '../recipients/dateRanges';
+import { csvAnswerText } from '../../core/records/csvAnswer';
+import { appendRange, type DateRange, type RangeQuery } from '../../core/records/dateRanges';
 
 export interface Lead {
   id: string;
@@ -19,6 +19,7 @@ export interface LeadPage {
 export const LEADS_PAGE_STEP = 50;
 const EXPORT_LIMIT = '1000';
 
+export const leadsAll = ['leads'] as const;
 export const leadsKey = (
   chatbotId: string,
   pageSize: number,
@@ -26,7 +27,7 @@ export const leadsKey = (
   range: DateRange,
   start: string,
   end: string,
-) => ['leads', chatbotId, pageSize, search, range, start, end] as const;
+) => [...leadsAll, chatbotId, pageSize, search, range, start, end] as const;
 
 export async function listLeads(
   client: ApiClient,

@@ -1,13 +1,15 @@
 import { useQuery } from '@tanstack/react-query';
+import { useState } from 'react';
 import { api } from '../../core/api/ApiClient';
-import type { DateRange } from '../recipients/dateRanges';
-import { rangeQuery } from '../recipients/dateRanges';
-import { leadsKey, listLeads } from './api';
+import type { DateRange } from '../../core/records/dateRanges';
+import { rangeQuery } from '../../core/records/dateRanges';
+import { type LeadPage, leadsKey, listLeads } from './api';
 
 /**
  * The leads list for one bot. It waits for a start date under "Custom", and
  * keeps the previous answer on screen while a new key loads — but never one
- * of another bot.
+ * of another bot. "Load more" asks again with a larger page: when that fails,
+ * the rows already shown stay and `loadMoreFailed` says so.
  */
 export function useLeadsList(
   chatbotId: string | undefined,
@@ -24,5 +26,19 @@ export function useLeadsList(
     enabled,
     placeholderData: (previous, previousQuery) => (previousQuery?.queryKey[1] === chatbotId ? previous : undefined),
   });
-  return { ...query, enabled, leads: enabled ? (query.data?.leads ?? []) : [] };
+  // The last page loaded for these filters, adjusted while rendering.
+  const filters = `${chatbotId ?? ''}|${search}|${range}|${start}|${end}`;
+  const [kept, setKept] = useState<{ filters: string; page: LeadPage } | null>(null);
+  if (query.data !== undefined && !query.isPlaceholderData && kept?.page !== query.data) {
+    setKept({ filters, page: query.data });
+  }
+  const fallback = query.isError && kept?.filters === filters ? kept.page : undefined;
+  const data = query.data ?? fallback;
+  return {
+    ...query,
+    data,
+    enabled,
+    leads: enabled ? (data?.leads ?? []) : [],
+    loadMoreFailed: fallback !== undefined && query.data === undefined,
+  };
 }

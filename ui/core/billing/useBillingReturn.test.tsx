@@ -3,8 +3,12 @@ import { act, renderHook } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge } from '../../test/fakeBridge';
-import { BILLING_RELATED_KEYS } from './api';
+import { refreshOn, registeredFor } from '../queries/refresh';
 import { useBillingReturn } from './useBillingReturn';
+
+// Two folders' registrations, as their api.ts modules make them.
+refreshOn('billingReturn', ['chatbots'], ['feature-usage']);
+const BILLING_RELATED_KEYS = registeredFor('billingReturn');
 
 function setup() {
   const bridge = installFakeBridge();

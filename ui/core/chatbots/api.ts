@@ -1,6 +1,7 @@
 import type { ApiClient, Envelope } from '../api/ApiClient';
 import type { Chatbot } from './chatbot';
 import type { AssignedChatbot } from '../permissions/rights';
+import { refreshOn } from '../queries/refresh';
 
 /**
  * The chatbot list and the team member's assignments: the frame's permission
@@ -9,6 +10,8 @@ import type { AssignedChatbot } from '../permissions/rights';
  */
 export const chatbotListKey = ['chatbots'] as const;
 export const assignedBotsKey = ['assigned-bots'] as const;
+// A payment changes what each bot may do (limits, models).
+refreshOn('billingReturn', chatbotListKey);
 
 /** How many bots are ever listed: the oldest fifty. */
 export const CHATBOT_LIST_LIMIT = 50;

@@ -64,6 +64,38 @@ describe('useDeepLinkConversation', () => {
     expect(open).not.toHaveBeenCalled();
   });
 
+  it('applies links in the order they arrived when the first lookup answers last', async () => {
+    const second = 'abcdefabcdefabcdefabcdef';
+    const bridge = installFakeBridge();
+    let answerFirst: (value: unknown) => void = () => undefined;
+    const get = vi.fn((path: string) =>
+      path.endsWith(id)
+        ? new Promise((resolve) => {
+            answerFirst = resolve;
+          })
+        : Promise.resolve({ data: { chatbotId: 'bot-2' }, message: 'ok' }),
+    );
+    const open = vi.fn();
+    renderHook(() => {
+      useDeepLinkConversation(open, { get } as unknown as ApiClient, true);
+    });
+    bridge.emit('deep-link:conversation', id);
+    bridge.emit('deep-link:conversation', second);
+    await waitFor(() => {
+      expect(get).toHaveBeenCalledTimes(2);
+    });
+    await new Promise((resolve) => setTimeout(resolve, 10));
+    expect(open).not.toHaveBeenCalled();
+    answerFirst({ data: { chatbotId: 'bot-1' }, message: 'ok' });
+    await waitFor(() => {
+      expect(open).toHaveBeenCalledTimes(2);
+    });
+    expect(open.mock.calls.map(([target]) => (target as { conversationId: string }).conversationId)).toEqual([
+      id,
+      second,
+    ]);
+  });
+
   it('stops listening when unmounted', () => {
     const { bridge, view, get } = setup({});
     view.unmount();

@@ -30,14 +30,17 @@ export function useDeepLinkConversation(
   useEffect(() => {
     if (!inShell) return undefined;
     let mounted = true;
+    // Lookups run at once, but links are applied in the order they arrived:
+    // the last link the user clicked is the one left open, however the
+    // lookups' answers overtake each other.
+    let applied: Promise<void> = Promise.resolve();
     const unlisten = listen(DEEP_LINK_CONVERSATION_EVENT, (payload) => {
       if (!isConversationId(payload)) return;
-      fetchConversationChatbotId(client, payload).then(
-        (chatbotId) => {
-          if (mounted && chatbotId) open.current({ chatbotId, conversationId: payload });
-        },
-        () => undefined,
-      );
+      const lookup = fetchConversationChatbotId(client, payload).catch(() => undefined);
+      applied = applied.then(async () => {
+        const chatbotId = await lookup;
+        if (mounted && chatbotId) open.current({ chatbotId, conversationId: payload });
+      });
     });
     void deepLinks.listening().catch(() => undefined);
     return () => {

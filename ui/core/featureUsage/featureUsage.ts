@@ -1,6 +1,7 @@
 import { useQuery } from '@tanstack/react-query';
 import { api, type ApiClient } from '../api/ApiClient';
 import { useSessionStore } from '../session/sessionStore';
+import { refreshOn } from '../queries/refresh';
 
 export interface FeatureUsageEntry {
   featureName: string;
@@ -13,6 +14,7 @@ export interface FeatureUsageEntry {
 export type FeatureUsageMap = ReadonlyMap<string, FeatureUsageEntry>;
 
 export const featureUsageKey = ['feature-usage'] as const;
+refreshOn('billingReturn', featureUsageKey);
 
 function numberOr0(value: unknown): number {
   return typeof value === 'number' && Number.isFinite(value) ? value : 0;

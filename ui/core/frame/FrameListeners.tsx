@@ -1,14 +1,17 @@
-import { useCallback } from 'react';
+import { useQueryClient } from '@tanstack/react-query';
+import { useCallback, useEffect } from 'react';
 import { useActiveBotStore } from '../activeBot/activeBotStore';
 import { useBillingReturn } from '../billing/useBillingReturn';
 import { type ConversationTarget, useDeepLinkConversation } from '../deeplinks/useDeepLinkConversation';
 import type { ViewId } from '../permissions/views';
+import { refreshFor } from '../queries/refresh';
 import { showToast } from '../toast/toastStore';
 
 /**
  * The host's events the signed-in frame answers: a conversation link opens that
  * conversation of its bot in the chat view; a payment return reloads billing
- * data and says how the checkout ended.
+ * data and says how the checkout ended; another current bot refreshes what the
+ * folders registered for a bot switch.
  */
 export function FrameListeners({ navigate }: { navigate: (view: ViewId) => void }) {
   const openConversation = useCallback(
@@ -23,5 +26,13 @@ export function FrameListeners({ navigate }: { navigate: (view: ViewId) => void 
   );
   useDeepLinkConversation(openConversation);
   useBillingReturn(showToast);
+  const client = useQueryClient();
+  useEffect(
+    () =>
+      useActiveBotStore.subscribe((state, previous) => {
+        if (state.agentId !== previous.agentId) refreshFor(client, 'botSwitch');
+      }),
+    [client],
+  );
   return null;
 }

@@ -103,3 +103,28 @@ describe('useUpdates', () => {
     expect(result.current.state).toEqual({ phase: 'error' });
   });
 });
+
+it('shows a download still running after a sign-out and sign-in instead of starting a second one', async () => {
+  vi.useFakeTimers();
+  const install = deferred<undefined>();
+  const service = fakeService();
+  service.check.mockImplementation(() => Promise.resolve({ version: '1.0.3' }));
+  service.downloadAndInstall.mockImplementation(() => install.promise);
+  // Signing out unmounts the banner, so the hook itself goes away.
+  const first = renderHook(() => useUpdates(true, service));
+  await act(() => vi.advanceTimersByTimeAsync(0));
+  first.unmount();
+
+  const second = renderHook(() => useUpdates(true, service));
+  await act(() => vi.advanceTimersByTimeAsync(0));
+  expect(second.result.current.state).toEqual({ phase: 'downloading', version: '1.0.3' });
+  expect(service.downloadAndInstall).toHaveBeenCalledTimes(1);
+  await act(async () => {
+    install.resolve(undefined);
+    await install.promise;
+  });
+  expect(second.result.current.state).toEqual({ phase: 'ready', version: '1.0.3' });
+  await act(() => vi.advanceTimersByTimeAsync(UPDATE_CHECK_INTERVAL_MS));
+  expect(service.check).toHaveBeenCalledTimes(1);
+  vi.useRealTimers();
+});

@@ -1,0 +1,26 @@
+import { appWindow, isDesktopShell, notifications } from '../../core/desktop';
+
+export const AGENT_REPLIES_PREFERENCE = 'palvinor-notif-agent-replies';
+
+export function notificationBody(answer: string): string {
+  return answer.length > 120 ? `${answer.slice(0, 120)}…` : answer;
+}
+
+/**
+ * Tells a user who looked away that the bot answered: only inside the desktop
+ * app, only while the window is not focused, and only when the preference is
+ * not "off". Never fails visibly.
+ */
+export async function notifyReply(botName: string, answer: string, inShell: boolean = isDesktopShell): Promise<void> {
+  try {
+    if (!inShell) return;
+    if (window.localStorage.getItem(AGENT_REPLIES_PREFERENCE) === 'off') return;
+    if (await appWindow.isFocused()) return;
+    let granted = await notifications.isPermissionGranted();
+    if (!granted) granted = (await notifications.requestPermission()) === 'granted';
+    if (!granted) return;
+    await notifications.notify(`${botName} replied`, notificationBody(answer));
+  } catch {
+    // A notification is a courtesy; the answer is already on screen.
+  }
+}
