@@ -5,7 +5,7 @@ import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
 import { api } from '../../core/api/ApiClient';
 import { usePermissions } from '../../core/permissions/usePermissions';
 import { failureText } from '../../core/api/failureText';
-import { RecipientsDialog } from '../recipients/RecipientsDialog';
+import { RecipientsButton } from '../recipients/RecipientsButton';
 import { useCurrentBot } from '../../core/chatbots/useCurrentBot';
 import type { RecordViewProps } from '../recipients/viewProps';
 import { SearchField } from '../../core/records/SearchField';
@@ -32,6 +32,7 @@ import {
   STATUS_FILTERS,
 } from './handoffRules';
 import { useHandoffInbox } from './useHandoffInbox';
+import { SelectField } from '../../core/records/SelectField';
 
 export default function HandoffView({ navigate }: RecordViewProps) {
   const { bot } = useCurrentBot();
@@ -45,7 +46,6 @@ export default function HandoffView({ navigate }: RecordViewProps) {
   const [cancelling, setCancelling] = useState<string | null>(null);
   const [note, setNote] = useState('');
   const [error, setError] = useState('');
-  const [recipientsOpen, setRecipientsOpen] = useState(false);
 
   const { list, analytics, settings } = useHandoffInbox(chatbotId, search, status, selectedId);
   const requests = list.data ?? [];
@@ -98,16 +98,12 @@ export default function HandoffView({ navigate }: RecordViewProps) {
           <span className="pv-muted">{handoffSubtitle(analytics.data)}</span>
         </div>
         <span className="pv-spacer" />
-        <button
-          type="button"
-          className="pv-button"
-          disabled={chatbotId === undefined}
-          onClick={() => {
-            setRecipientsOpen(true);
-          }}
-        >
-          👥 Recipients
-        </button>
+        <RecipientsButton
+          chatbotId={chatbotId}
+          type="HANDOFF"
+          label="👥 Recipients"
+          description="Handoff alerts are emailed to these addresses when a visitor asks for a human."
+        />
         <Switch
           label="Handoff enabled"
           checked={enabled}
@@ -131,22 +127,7 @@ export default function HandoffView({ navigate }: RecordViewProps) {
             value={search}
             onChange={setSearch}
           />
-          <label className="pv-row">
-            <span className="pv-field-label">Filter by status</span>
-            <select
-              className="pv-select"
-              value={status}
-              onChange={(event) => {
-                setStatus(event.currentTarget.value);
-              }}
-            >
-              {STATUS_FILTERS.map((option) => (
-                <option key={option.value} value={option.value}>
-                  {option.label}
-                </option>
-              ))}
-            </select>
-          </label>
+          <SelectField label="Filter by status" value={status} onChange={setStatus} options={STATUS_FILTERS} />
           {list.isPending && chatbotId !== undefined && <span className="pv-muted">Loading…</span>}
           {list.isSuccess && requests.length === 0 && <span className="pv-muted">{emptyListText(filtered)}</span>}
           {groupHandoffs(requests).map((group) => (
@@ -210,17 +191,6 @@ export default function HandoffView({ navigate }: RecordViewProps) {
           if (cancelling !== null) change.mutate({ id: cancelling, status: 'CANCELLED', note: trimmed });
         }}
       />
-      {chatbotId !== undefined && (
-        <RecipientsDialog
-          opened={recipientsOpen}
-          onClose={() => {
-            setRecipientsOpen(false);
-          }}
-          type="HANDOFF"
-          chatbotId={chatbotId}
-          description="Handoff alerts are emailed to these addresses when a visitor asks for a human."
-        />
-      )}
     </div>
   );
 }

@@ -5,20 +5,21 @@ import { api } from '../../core/api/ApiClient';
 import { exportTextFile } from '../../core/files/exportFile';
 import { usePermissions } from '../../core/permissions/usePermissions';
 import { ViewOnlyBanner } from '../../core/permissions/ViewOnlyBanner';
-import { ConfirmDeleteDialog } from '../../core/records/ConfirmDeleteDialog';
-import { RangeChips, RangeDates } from '../../core/records/DateRangeFilter';
-import { type DateRange, rangeQuery } from '../../core/records/dateRanges';
 import { failureText } from '../../core/api/failureText';
-import { RecipientsDialog } from '../recipients/RecipientsDialog';
+import { RecipientsButton } from '../recipients/RecipientsButton';
+import { ActionCenter } from '../../core/records/ActionCenter';
+import { noticeReporter } from '../../core/records/noticeActions';
+import { BulkActions } from '../../core/records/BulkActions';
+import { FilterCard } from '../../core/records/FilterCard';
+import { SelectField } from '../../core/records/SelectField';
+import { useDateRange } from '../../core/records/useDateRange';
 import { ListFooter } from '../../core/records/ListFooter';
-import { SelectionBar } from '../../core/records/SelectionBar';
 import { TableState } from '../../core/records/TableState';
 import { useCurrentBot } from '../../core/chatbots/useCurrentBot';
 import { useKeyedState } from '../../core/records/useKeyedState';
 import { useDebouncedValue, useTimedValue } from '../../core/records/useTimedFlag';
 import type { RecordViewProps } from '../recipients/viewProps';
 import type { Conversation } from '../types';
-import { SearchField } from '../../core/records/SearchField';
 import '../../core/records/records.css';
 import './history.css';
 import {
@@ -62,13 +63,11 @@ export default function HistoryView({ navigate }: RecordViewProps) {
   const [selected, setSelected] = useState<Conversation | null>(null);
   const [searchText, setSearchText] = useState('');
   const search = useDebouncedValue(searchText.trim(), SEARCH_DELAY_MS);
-  const [range, setRange] = useState<DateRange>('Custom');
-  const [start, setStart] = useState('');
-  const [end, setEnd] = useState('');
+  const period = useDateRange('Custom');
+  const { range, start, end } = period;
   const [language, setLanguage] = useState('');
   const [order, setOrder] = useState<SortOrder>('desc');
   const [checked, setChecked] = useKeyedState<ReadonlySet<string>>(`${chatbotId ?? ''}|${range}`, new Set());
-  const [recipientsOpen, setRecipientsOpen] = useState(false);
   const [deleteOpen, setDeleteOpen] = useState(false);
   const [notice, showNotice] = useTimedValue<string>(NOTICE_MS);
   const [sentId, markSent] = useTimedValue<string>(SENT_MARK_MS);
@@ -79,54 +78,47 @@ export default function HistoryView({ navigate }: RecordViewProps) {
   const loadedCount = shownRows(pages, '', order).length;
   const total = totalConversations(pages, loadedCount);
   const active = filtersActive({ search: searchText, range, customStart: start, customEnd: end, language, order });
-  const dates = () => rangeQuery(range, start, end);
 
   const invalidateList = () => queryClient.invalidateQueries({ queryKey: chatlogsAll });
 
+  const report = noticeReporter(showNotice);
+
   const exportRows = async (ids: string[], single: boolean) => {
     if (!chatbotId) return;
-    try {
-      const csv = await exportConversationsCsv(api, exportParams(chatbotId, search, dates(), ids));
+    await report('Export failed', async () => {
+      const csv = await exportConversationsCsv(api, exportParams(chatbotId, search, period.query(), ids));
       const name = single ? `conversation-${ids[0] ?? ''}.csv` : bulkExportName(bot.name);
       const written = await exportTextFile(name, csv);
-      if (written && !single) showNotice(`Exported ${ids.length} conversations`);
-    } catch (failure) {
-      showNotice(failureText(failure, 'Export failed'));
-    }
+      return written && !single ? `Exported ${ids.length} conversations` : null;
+    });
   };
 
   const emailOne = async (id: string) => {
     if (!canEdit) return;
-    try {
+    await report('Email failed', async () => {
       await emailConversation(api, id);
       markSent(id);
-      showNotice('Transcript emailed to recipients');
-    } catch (failure) {
-      showNotice(failureText(failure, 'Email failed'));
-    }
+      return 'Transcript emailed to recipients';
+    });
   };
 
   const emailChecked = async () => {
     if (!chatbotId || !canEdit) return;
     const ids = [...checked];
-    try {
-      await emailConversations(api, exportParams(chatbotId, search, dates(), ids));
-      showNotice(`Emailed ${ids.length} transcripts to recipients`);
-    } catch (failure) {
-      showNotice(failureText(failure, 'Email failed'));
-    }
+    await report('Email failed', async () => {
+      await emailConversations(api, exportParams(chatbotId, search, period.query(), ids));
+      return `Emailed ${ids.length} transcripts to recipients`;
+    });
   };
 
   const translateChecked = async (target: string) => {
     if (!chatbotId) return;
     const ids = [...checked];
-    try {
+    await report('Translation failed', async () => {
       await startTranslation(api, chatbotId, ids, target);
-      showNotice(`Translating ${ids.length} conversations to ${target}…`);
-      await invalidateList();
-    } catch (failure) {
-      showNotice(failureText(failure, 'Translation failed'));
-    }
+      void invalidateList();
+      return `Translating ${ids.length} conversations to ${target}…`;
+    });
   };
 
   const bulkDelete = useMutation({
@@ -155,9 +147,7 @@ export default function HistoryView({ navigate }: RecordViewProps) {
 
   const resetFilters = () => {
     setSearchText('');
-    setRange('Custom');
-    setStart('');
-    setEnd('');
+    period.reset();
     setLanguage('');
     setOrder('desc');
     setChecked(new Set());
@@ -204,54 +194,31 @@ export default function HistoryView({ navigate }: RecordViewProps) {
   const emptyText = active ? 'No conversations match your filters.' : 'No conversations yet.';
   return (
     <div className="pv-records">
-      <section className="pv-records-card">
-        <h2>Chat Logs</h2>
-        <span className="pv-muted">Filter and manage your chatbot conversations in one place.</span>
-        <RangeChips range={range} onRange={setRange} />
-        <div className="pv-row">
-          <RangeDates range={range} start={start} end={end} onStart={setStart} onEnd={setEnd} />
-          <SearchField label="Search conversations" value={searchText} onChange={setSearchText} />
-          <label className="pv-row">
-            <span className="pv-field-label">Filter by language</span>
-            <select
-              className="pv-select"
-              value={language}
-              onChange={(event) => {
-                setLanguage(event.currentTarget.value);
-              }}
-            >
-              <option value="">Language (optional)</option>
-              {languageOptions(pages).map((name) => (
-                <option key={name}>{name}</option>
-              ))}
-            </select>
-          </label>
-          <button type="button" className="pv-button" disabled={!active} onClick={resetFilters}>
-            Reset filters
-          </button>
-        </div>
-      </section>
+      <FilterCard
+        title="Chat Logs"
+        description="Filter and manage your chatbot conversations in one place."
+        period={period}
+        searchLabel="Search conversations"
+        search={searchText}
+        onSearch={setSearchText}
+        active={active}
+        onReset={resetFilters}
+      >
+        <SelectField
+          label="Filter by language"
+          value={language}
+          onChange={setLanguage}
+          options={[{ value: '', label: 'Language (optional)' }, ...languageOptions(pages)]}
+        />
+      </FilterCard>
 
-      <section className="pv-records-card">
-        <div className="pv-row">
-          <strong>Action center</strong>
-          <span className="pv-muted">Select conversations, then export, email, delete, or translate.</span>
-          <span className="pv-spacer" />
-          <button
-            type="button"
-            className="pv-button"
-            disabled={chatbotId === undefined}
-            onClick={() => {
-              setRecipientsOpen(true);
-            }}
-          >
-            👥 Notification recipients
-          </button>
-        </div>
-        <div className="pv-notice" role="status">
-          {notice ?? ''}
-        </div>
-      </section>
+      <ActionCenter description="Select conversations, then export, email, delete, or translate." notice={notice}>
+        <RecipientsButton
+          chatbotId={chatbotId}
+          type="CHATLOG"
+          description="Transcripts sent with “Email” go to these addresses. Without recipients, they fall back to the account owner."
+        />
+      </ActionCenter>
 
       {!canEdit && !canDelete && <ViewOnlyBanner phrase="email, translate or delete conversations" />}
 
@@ -296,59 +263,29 @@ export default function HistoryView({ navigate }: RecordViewProps) {
         />
       </section>
 
-      <SelectionBar
+      <BulkActions
         count={checked.size}
         noun="conversation"
         onClear={() => {
           setChecked(new Set());
         }}
-      >
-        <button type="button" className="pv-button" onClick={() => void exportRows([...checked], false)}>
-          ⬇ Export
-        </button>
-        {canEdit && (
-          <button type="button" className="pv-button" onClick={() => void emailChecked()}>
-            ✉ Send Email
-          </button>
-        )}
-        {canDelete && (
-          <button
-            type="button"
-            className="pv-button"
-            data-variant="danger"
-            onClick={() => {
-              setDeleteOpen(true);
-            }}
-          >
-            🗑 Delete
-          </button>
-        )}
-      </SelectionBar>
-
-      <ConfirmDeleteDialog
-        opened={deleteOpen}
-        title="Delete conversations"
-        count={checked.size}
-        noun="conversation"
-        pending={bulkDelete.isPending}
-        onCancel={() => {
-          setDeleteOpen(false);
-        }}
-        onConfirm={() => {
-          bulkDelete.mutate([...checked]);
-        }}
+        exportLabel="⬇ Export"
+        onExport={() => void exportRows([...checked], false)}
+        onEmail={canEdit ? () => void emailChecked() : undefined}
+        deletion={
+          canDelete
+            ? {
+                title: 'Delete conversations',
+                open: deleteOpen,
+                setOpen: setDeleteOpen,
+                pending: bulkDelete.isPending,
+                onConfirm: () => {
+                  bulkDelete.mutate([...checked]);
+                },
+              }
+            : undefined
+        }
       />
-      {chatbotId !== undefined && (
-        <RecipientsDialog
-          opened={recipientsOpen}
-          onClose={() => {
-            setRecipientsOpen(false);
-          }}
-          type="CHATLOG"
-          chatbotId={chatbotId}
-          description="Transcripts sent with “Email” go to these addresses. Without recipients, they fall back to the account owner."
-        />
-      )}
     </div>
   );
 }

@@ -2,6 +2,7 @@ import { useQuery } from '@tanstack/react-query';
 import { useState } from 'react';
 import { api } from '../../core/api/ApiClient';
 import { canTranslate, canTranslateKey, TRANSLATION_LANGUAGES } from './api';
+import { SelectField } from '../../core/records/SelectField';
 
 const ALLOWANCE_REFRESH_MS = 10_000;
 
@@ -54,20 +55,12 @@ export function TranslationCard({ checkedCount, canEdit, onTranslate }: Props) {
       </div>
       {open && (
         <div className="pv-row">
-          <label className="pv-row">
-            <span className="pv-field-label">Translate to language</span>
-            <select
-              className="pv-select"
-              value={language}
-              onChange={(event) => {
-                setLanguage(event.currentTarget.value);
-              }}
-            >
-              {TRANSLATION_LANGUAGES.map((name) => (
-                <option key={name}>{name}</option>
-              ))}
-            </select>
-          </label>
+          <SelectField
+            label="Translate to language"
+            value={language}
+            onChange={setLanguage}
+            options={TRANSLATION_LANGUAGES}
+          />
           <button
             type="button"
             className="pv-button"

@@ -1,23 +1,22 @@
-import { Menu } from '@mantine/core';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
 import { api } from '../../core/api/ApiClient';
 import { exportTextFile } from '../../core/files/exportFile';
 import { usePermissions } from '../../core/permissions/usePermissions';
 import { ViewOnlyBanner } from '../../core/permissions/ViewOnlyBanner';
-import { allRowsChecked, toggleAllRows, toggleChecked } from '../../core/records/checkedRows';
-import { ConfirmDeleteDialog } from '../../core/records/ConfirmDeleteDialog';
-import { RangeChips, RangeDates } from '../../core/records/DateRangeFilter';
-import { type DateRange, rangeQuery } from '../../core/records/dateRanges';
 import { failureText } from '../../core/api/failureText';
-import { RecipientsDialog } from '../recipients/RecipientsDialog';
+import { RecipientsButton } from '../recipients/RecipientsButton';
+import { ActionCenter } from '../../core/records/ActionCenter';
+import { noticeReporter } from '../../core/records/noticeActions';
+import { BulkActions } from '../../core/records/BulkActions';
+import { FilterCard } from '../../core/records/FilterCard';
+import { useDateRange } from '../../core/records/useDateRange';
 import { ListFooter } from '../../core/records/ListFooter';
-import { SelectionBar } from '../../core/records/SelectionBar';
+import { type RecordColumn, RecordTable, ViewExportEmailItems } from '../../core/records/RecordTable';
 import { TableState } from '../../core/records/TableState';
 import { useCurrentBot } from '../../core/chatbots/useCurrentBot';
 import { useKeyedState } from '../../core/records/useKeyedState';
 import { useDebouncedValue, useTimedValue } from '../../core/records/useTimedFlag';
-import { SearchField } from '../../core/records/SearchField';
 import '../../core/records/records.css';
 import {
   deleteLeads,
@@ -34,6 +33,13 @@ import { leadDate, leadPhone, leadsFileName, oneLeadMailedNotice, orDash, OWNER_
 import { useLeadsList } from './useLeadsList';
 
 const SEARCH_DELAY_MS = 350;
+
+const LEAD_COLUMNS: RecordColumn<Lead>[] = [
+  { head: 'Name', cell: (lead) => orDash(lead.name) },
+  { head: 'Email', cell: (lead) => orDash(lead.email) },
+  { head: 'Phone', cell: leadPhone },
+  { head: 'Date & time', cell: (lead) => leadDate(lead.createdAt) },
+];
 const NOTICE_MS = 3500;
 const SENT_MARK_MS = 2500;
 
@@ -47,14 +53,12 @@ export default function LeadsView() {
 
   const [searchText, setSearchText] = useState('');
   const search = useDebouncedValue(searchText.trim(), SEARCH_DELAY_MS);
-  const [range, setRange] = useState<DateRange>('30 days');
-  const [start, setStart] = useState('');
-  const [end, setEnd] = useState('');
+  const period = useDateRange('30 days');
+  const { range, start, end } = period;
   // A new search, bot or range starts again from the first fifty; another bot's checks never carry over.
   const [pageSize, setPageSize] = useKeyedState(`${chatbotId ?? ''}|${range}|${search}`, LEADS_PAGE_STEP);
   const [checked, setChecked] = useKeyedState<ReadonlySet<string>>(`${chatbotId ?? ''}|${range}`, new Set());
   const [openLead, setOpenLead] = useState<Lead | null>(null);
-  const [recipientsOpen, setRecipientsOpen] = useState(false);
   const [deleteOpen, setDeleteOpen] = useState(false);
   const [sentId, markSent] = useTimedValue<string>(SENT_MARK_MS);
   const [notice, showNotice] = useTimedValue<string>(NOTICE_MS);
@@ -62,42 +66,36 @@ export default function LeadsView() {
   const list = useLeadsList(chatbotId, pageSize, search, range, start, end);
   const leads = list.leads;
   const total = list.data?.pagination?.totalDocs ?? leads.length;
-  const filtersActive = searchText !== '' || range !== '30 days' || start !== '';
-  const allChecked = allRowsChecked(leads, checked);
-  const dates = () => rangeQuery(range, start, end);
+  const filtersActive = searchText !== '' || period.changed;
+
+  const report = noticeReporter(showNotice);
 
   const runExport = async (ids: string[] | null) => {
     if (!chatbotId) return;
-    try {
-      const csv = await exportLeadsCsv(api, leadExportParams(chatbotId, search, dates(), ids));
+    await report('Export failed', async () => {
+      const csv = await exportLeadsCsv(api, leadExportParams(chatbotId, search, period.query(), ids));
       const written = await exportTextFile(leadsFileName(bot.name), csv);
-      if (written) showNotice(ids === null ? 'Exported all leads' : `Exported ${ids.length} leads`);
-    } catch (failure) {
-      showNotice(failureText(failure, 'Export failed'));
-    }
+      if (!written) return null;
+      return ids === null ? 'Exported all leads' : `Exported ${ids.length} leads`;
+    });
   };
 
   const emailOne = async (lead: Lead) => {
     if (!canEdit) return;
-    try {
-      showNotice(oneLeadMailedNotice(await emailLead(api, lead.id)));
+    await report('Email failed', async () => {
+      const notice = oneLeadMailedNotice(await emailLead(api, lead.id));
       markSent(lead.id);
-    } catch (failure) {
-      showNotice(failureText(failure, 'Email failed'));
-    }
+      return notice;
+    });
   };
 
   const emailChecked = async () => {
     if (!chatbotId || !canEdit) return;
     const ids = [...checked];
-    try {
-      const result = await emailLeads(api, leadExportParams(chatbotId, search, dates(), ids));
-      showNotice(
-        result.usedFallbackToOwner === true ? OWNER_FALLBACK_NOTICE : `Emailed ${ids.length} leads to recipients`,
-      );
-    } catch (failure) {
-      showNotice(failureText(failure, 'Email failed'));
-    }
+    await report('Email failed', async () => {
+      const result = await emailLeads(api, leadExportParams(chatbotId, search, period.query(), ids));
+      return result.usedFallbackToOwner === true ? OWNER_FALLBACK_NOTICE : `Emailed ${ids.length} leads to recipients`;
+    });
   };
 
   const remove = useMutation({
@@ -114,146 +112,62 @@ export default function LeadsView() {
     },
   });
 
-  const toggle = (id: string) => {
-    setChecked(toggleChecked(checked, id));
-  };
-
   const resetFilters = () => {
     setSearchText('');
-    setRange('30 days');
-    setStart('');
-    setEnd('');
+    period.reset();
     setChecked(new Set());
   };
 
   return (
     <div className="pv-records">
-      <section className="pv-records-card">
-        <h2>Leads</h2>
-        <span className="pv-muted">Everyone who shared their contact details with your agent.</span>
-        <RangeChips range={range} onRange={setRange} />
-        <div className="pv-row">
-          <RangeDates range={range} start={start} end={end} onStart={setStart} onEnd={setEnd} />
-          <SearchField
-            label="Search leads"
-            placeholder="Search leads by name, email, or message"
-            value={searchText}
-            onChange={setSearchText}
-          />
-          <button type="button" className="pv-button" disabled={!filtersActive} onClick={resetFilters}>
-            Reset filters
-          </button>
-        </div>
-      </section>
+      <FilterCard
+        title="Leads"
+        description="Everyone who shared their contact details with your agent."
+        period={period}
+        searchLabel="Search leads"
+        searchPlaceholder="Search leads by name, email, or message"
+        search={searchText}
+        onSearch={setSearchText}
+        active={filtersActive}
+        onReset={resetFilters}
+      />
 
-      <section className="pv-records-card">
-        <div className="pv-row">
-          <strong>Action center</strong>
-          <span className="pv-muted">Select leads, then export, email, or delete.</span>
-          <span className="pv-spacer" />
-          <button
-            type="button"
-            className="pv-button"
-            disabled={leads.length === 0}
-            onClick={() => void runExport(null)}
-          >
-            ⬇ Export all
-          </button>
-          <button
-            type="button"
-            className="pv-button"
-            onClick={() => {
-              setRecipientsOpen(true);
-            }}
-          >
-            👥 Notification recipients
-          </button>
-        </div>
-        <div className="pv-notice" role="status">
-          {notice ?? ''}
-        </div>
-      </section>
+      <ActionCenter description="Select leads, then export, email, or delete." notice={notice}>
+        <button type="button" className="pv-button" disabled={leads.length === 0} onClick={() => void runExport(null)}>
+          ⬇ Export all
+        </button>
+        <RecipientsButton
+          chatbotId={chatbotId}
+          type="LEAD"
+          description="New-lead alerts and emailed lead exports go to these addresses. Without recipients, they fall back to the account owner."
+        />
+      </ActionCenter>
 
       {!canEdit && !canDelete && <ViewOnlyBanner phrase="email or delete leads" />}
 
       <section className="pv-records-card">
-        <table className="pv-table">
-          <thead>
-            <tr>
-              <th>
-                <input
-                  type="checkbox"
-                  aria-label="Select all leads"
-                  checked={allChecked}
-                  onChange={() => {
-                    setChecked(toggleAllRows(leads, checked));
-                  }}
-                />
-              </th>
-              <th>Name</th>
-              <th>Email</th>
-              <th>Phone</th>
-              <th>Date & time</th>
-              <th>Action</th>
-            </tr>
-          </thead>
-          <tbody>
-            {leads.map((lead) => (
-              <tr
-                key={lead.id}
-                data-checked={checked.has(lead.id) || undefined}
-                onClick={() => {
-                  setOpenLead(lead);
-                }}
-              >
-                <td
-                  onClick={(event) => {
-                    event.stopPropagation();
-                  }}
-                >
-                  <input
-                    type="checkbox"
-                    aria-label={`Select ${orDash(lead.name ?? lead.email)}`}
-                    checked={checked.has(lead.id)}
-                    onChange={() => {
-                      toggle(lead.id);
-                    }}
-                  />
-                </td>
-                <td>{orDash(lead.name)}</td>
-                <td>{orDash(lead.email)}</td>
-                <td>{leadPhone(lead)}</td>
-                <td>{leadDate(lead.createdAt)}</td>
-                <td
-                  onClick={(event) => {
-                    event.stopPropagation();
-                  }}
-                >
-                  <Menu position="bottom-end">
-                    <Menu.Target>
-                      <button type="button" className="pv-link-button" aria-label="Lead actions">
-                        ⋯
-                      </button>
-                    </Menu.Target>
-                    <Menu.Dropdown>
-                      <Menu.Item
-                        onClick={() => {
-                          setOpenLead(lead);
-                        }}
-                      >
-                        View lead details
-                      </Menu.Item>
-                      <Menu.Item onClick={() => void runExport([lead.id])}>Export CSV</Menu.Item>
-                      <Menu.Item disabled={!canEdit} onClick={() => void emailOne(lead)}>
-                        {sentId === lead.id ? 'Sent ✓' : 'Send email'}
-                      </Menu.Item>
-                    </Menu.Dropdown>
-                  </Menu>
-                </td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
+        <RecordTable
+          rows={leads}
+          columns={LEAD_COLUMNS}
+          checked={checked}
+          onChecked={setChecked}
+          selectAllLabel="Select all leads"
+          rowLabel={(lead) => `Select ${orDash(lead.name ?? lead.email)}`}
+          onOpen={setOpenLead}
+          actionsLabel="Lead actions"
+          actions={(lead) => (
+            <ViewExportEmailItems
+              viewLabel="View lead details"
+              onView={() => {
+                setOpenLead(lead);
+              }}
+              onExport={() => void runExport([lead.id])}
+              onEmail={() => void emailOne(lead)}
+              canEmail={canEdit}
+              sent={sentId === lead.id}
+            />
+          )}
+        />
         <TableState
           loading={list.enabled && list.isPending}
           loadingText="Loading leads…"
@@ -279,34 +193,29 @@ export default function LeadsView() {
         />
       </section>
 
-      <SelectionBar
+      <BulkActions
         count={checked.size}
         noun="lead"
         onClear={() => {
           setChecked(new Set());
         }}
-      >
-        <button type="button" className="pv-button" onClick={() => void runExport([...checked])}>
-          ⬇ Export CSV
-        </button>
-        {canEdit && (
-          <button type="button" className="pv-button" onClick={() => void emailChecked()}>
-            ✉ Send Email
-          </button>
-        )}
-        {canDelete && (
-          <button
-            type="button"
-            className="pv-button"
-            data-variant="danger"
-            onClick={() => {
-              setDeleteOpen(true);
-            }}
-          >
-            🗑 Delete
-          </button>
-        )}
-      </SelectionBar>
+        exportLabel="⬇ Export CSV"
+        onExport={() => void runExport([...checked])}
+        onEmail={canEdit ? () => void emailChecked() : undefined}
+        deletion={
+          canDelete
+            ? {
+                title: 'Delete leads',
+                open: deleteOpen,
+                setOpen: setDeleteOpen,
+                pending: remove.isPending,
+                onConfirm: () => {
+                  remove.mutate([...checked]);
+                },
+              }
+            : undefined
+        }
+      />
 
       <LeadDialog
         lead={openLead}
@@ -317,30 +226,6 @@ export default function LeadsView() {
         sent={openLead !== null && sentId === openLead.id}
         onEmail={(lead) => void emailOne(lead)}
       />
-      <ConfirmDeleteDialog
-        opened={deleteOpen}
-        title="Delete leads"
-        count={checked.size}
-        noun="lead"
-        pending={remove.isPending}
-        onCancel={() => {
-          setDeleteOpen(false);
-        }}
-        onConfirm={() => {
-          remove.mutate([...checked]);
-        }}
-      />
-      {chatbotId !== undefined && (
-        <RecipientsDialog
-          opened={recipientsOpen}
-          onClose={() => {
-            setRecipientsOpen(false);
-          }}
-          type="LEAD"
-          chatbotId={chatbotId}
-          description="New-lead alerts and emailed lead exports go to these addresses. Without recipients, they fall back to the account owner."
-        />
-      )}
     </div>
   );
 }
