@@ -3,7 +3,8 @@
 // for a person to look at (not a test; nothing is compared). Run it through
 // scripts/view-tour, which builds first and provides the display.
 //   node e2e/tour.mjs [folder]   (default: build/screenshots/tour)
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { signIn, signedInAs } from './lib/app-flows.mjs';
 import { launchApp } from './lib/real-app.mjs';
@@ -40,9 +41,12 @@ async function openView(session, label) {
   await sleep(SETTLE_MS);
 }
 
+// The X server's picture of the window: the driver's own screenshot can wait
+// for ever on a page that has nothing new to paint.
 async function shoot(session, name) {
   const path = join(folder, `${name}.png`);
-  writeFileSync(path, Buffer.from(await session.screenshot(), 'base64'));
+  const { x, y, width, height } = await session.cmd('GET', '/window/rect');
+  execFileSync('import', ['-window', 'root', '-crop', `${width}x${height}+${x}+${y}`, '+repage', path]);
   return path;
 }
 
@@ -63,6 +67,7 @@ try {
         await sleep(300);
       }
       for (const label of labels) {
+        console.log(`${width}x${height} ${wanted}: ${label}`);
         await openView(session, label);
         const slug = label.toLowerCase().replace(/[^a-z0-9]+/g, '-');
         console.log(await shoot(session, `${width}x${height}-${wanted}-${slug}`));

@@ -4,9 +4,9 @@ import type { ChatAttachments } from './useChatAttachments';
 export function PendingChips({ attachments }: { attachments: ChatAttachments }) {
   if (attachments.pending.length === 0) return null;
   return (
-    <ul className="pv-chips" aria-label="Files to send">
+    <ul className="pv-attach-chips" aria-label="Files to send">
       {attachments.pending.map((file, index) => (
-        <li key={`${file.name}-${String(index)}`} className="pv-chip">
+        <li key={`${file.name}-${String(index)}`} className="pv-attach-chip">
           <span aria-hidden="true">📎</span>
           <span className="pv-chip-name">{file.name}</span>
           <span className="pv-chip-size">{sizeInMegabytes(file.size)}</span>
@@ -40,7 +40,7 @@ export function UploadStatus({ attachments }: { attachments: ChatAttachments }) 
             <span className="pv-chip-size">{sizeInMegabytes(file.size)}</span>
             <span>Uploading…</span>
           </div>
-          <div className="pv-bar pv-bar-indeterminate">
+          <div className="pv-upload-bar pv-bar-indeterminate">
             <span />
           </div>
         </div>
@@ -61,7 +61,7 @@ export function UploadStatus({ attachments }: { attachments: ChatAttachments }) 
             )}
           </div>
           {entry.status !== 'completed' && entry.status !== 'failed' && (
-            <div className="pv-bar">
+            <div className="pv-upload-bar">
               <span style={{ width: `${String(clamp(entry.progress, 4, 100))}%` }} />
             </div>
           )}

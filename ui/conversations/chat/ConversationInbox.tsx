@@ -63,9 +63,9 @@ export function ConversationInbox({ chatbots, loading, failed, current, canCreat
         )}
       </div>
       {loading ? (
-        <div className="pv-muted">Loading agents…</div>
+        <div className="pv-chat-muted">Loading agents…</div>
       ) : failed ? (
-        <div className="pv-muted">Could not load agents</div>
+        <div className="pv-chat-muted">Could not load agents</div>
       ) : (
         current && (
           <Menu position="bottom-start" width="target">
@@ -74,7 +74,7 @@ export function ConversationInbox({ chatbots, loading, failed, current, canCreat
                 <BotAvatar bot={current} position={currentPosition} />
                 <span className="pv-switcher-text">
                   <span className="pv-switcher-name">{current.name}</span>
-                  <span className="pv-muted">{firstNonBlank(current.description, 'Knowledge agent')}</span>
+                  <span className="pv-chat-muted">{firstNonBlank(current.description, 'Knowledge agent')}</span>
                 </span>
                 <span className="pv-dot" aria-hidden="true">
                   ●
@@ -174,7 +174,7 @@ export function ConversationInbox({ chatbots, loading, failed, current, canCreat
           return (
             <li
               key={c.id}
-              className={`pv-row${active ? ' pv-row-active' : ''}${c.isPinned ? ' pv-row-pinned' : ''}${c.folderId ? ' pv-row-foldered' : ''}`}
+              className={`pv-inbox-row${active ? ' pv-row-active' : ''}${c.isPinned ? ' pv-row-pinned' : ''}${c.folderId ? ' pv-row-foldered' : ''}`}
             >
               <button
                 type="button"
@@ -228,7 +228,7 @@ export function ConversationInbox({ chatbots, loading, failed, current, canCreat
         })}
       </ul>
       {current && inbox.conversations.isSuccess && inbox.rows.length === 0 && (
-        <div className="pv-muted pv-empty-rows">{emptyInboxText(inbox.filter, inbox.searching)}</div>
+        <div className="pv-chat-muted pv-empty-rows">{emptyInboxText(inbox.filter, inbox.searching)}</div>
       )}
       <CreateChatbotDialog
         opened={creating}

@@ -5,6 +5,8 @@ import { filterThreads, threadTitle } from './inboxRules';
 import { SearchField } from '../../core/records/SearchField';
 import { useDebouncedValue } from '../../core/records/useTimedFlag';
 import { SEARCH_DELAY_MS, useConversationList } from './useInbox';
+// The bot picker wears the search box's look.
+import '../../core/records/searchField.css';
 
 interface Props {
   chatbots: Chatbot[] | undefined;
@@ -27,7 +29,7 @@ export function ThreadList({ chatbots, loading, current }: Props) {
     <nav className="pv-threads" aria-label="Chatbot threads">
       <div className="pv-inbox-head">
         <span className="pv-section-title">Your chatbots</span>
-        <span className="pv-muted">{chatbots?.length ?? 0}</span>
+        <span className="pv-chat-muted">{chatbots?.length ?? 0}</span>
       </div>
       <select
         className="pv-search"
@@ -60,14 +62,14 @@ export function ThreadList({ chatbots, loading, current }: Props) {
       </div>
       <ul className="pv-rows">
         {threads.isLoading &&
-          [0, 1, 2, 3].map((i) => <li key={i} className="pv-row pv-row-placeholder" aria-hidden="true" />)}
+          [0, 1, 2, 3].map((i) => <li key={i} className="pv-inbox-row pv-row-placeholder" aria-hidden="true" />)}
         {conversationId === null && (
-          <li className="pv-row pv-row-active">
+          <li className="pv-inbox-row pv-row-active">
             <i className="pv-row-main">*New Thread</i>
           </li>
         )}
         {rows.map((c) => (
-          <li key={c.id} className={`pv-row${c.id === conversationId ? ' pv-row-active' : ''}`}>
+          <li key={c.id} className={`pv-inbox-row${c.id === conversationId ? ' pv-row-active' : ''}`}>
             <button
               type="button"
               className="pv-row-main"
@@ -84,7 +86,7 @@ export function ThreadList({ chatbots, loading, current }: Props) {
         ))}
       </ul>
       {threads.isSuccess && rows.length === 0 && (
-        <div className="pv-muted pv-empty-rows">
+        <div className="pv-chat-muted pv-empty-rows">
           {needle !== '' ? `No threads match “${needle}”.` : 'No threads yet.'}
         </div>
       )}

@@ -145,7 +145,7 @@ export default function HandoffView({ navigate }: RecordViewProps) {
                 >
                   <span>
                     <span
-                      className="pv-dot"
+                      className="pv-state-dot"
                       style={{ background: STATE_LOOK[request.status].color }}
                       aria-hidden="true"
                     />

@@ -121,13 +121,13 @@ export function HistoryDetail(props: Props) {
           <span className="pv-muted">No messages in this conversation yet.</span>
         )}
         {lines.map((line) => (
-          <div key={line.id} className="pv-line" data-user={line.isUser || undefined}>
+          <div key={line.id} className="pv-transcript-line" data-user={line.isUser || undefined}>
             {line.isUser ? (
               <span className="pv-muted">{`Visitor · ${clock(line.createdAt)}`}</span>
             ) : (
               <img src="/brand/icon.png" alt="" width={20} height={20} />
             )}
-            <div className="pv-bubble">
+            <div className="pv-transcript-bubble">
               {line.text}
               {translation.showing && line.translated !== undefined && (
                 <div className="pv-translation">{line.translated}</div>
