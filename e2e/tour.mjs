@@ -66,6 +66,12 @@ try {
         await session.exec(`document.querySelector('[aria-label="Toggle theme"]').click(); return true;`);
         await sleep(300);
       }
+      // The bot list, reached through the logo.
+      await session.exec(
+        `document.querySelector('[aria-label="palvinor — view your statistics"]')?.click(); return true;`,
+      );
+      await sleep(SETTLE_MS);
+      console.log(await shoot(session, `${width}x${height}-${wanted}-manage-bots`));
       for (const label of labels) {
         console.log(`${width}x${height} ${wanted}: ${label}`);
         await openView(session, label);
