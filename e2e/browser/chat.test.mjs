@@ -5,6 +5,18 @@ import assert from 'node:assert/strict';
 import { launchBrowser, signIn, signedInAs } from '../lib/browser.mjs';
 import { ACME_SUPPORT } from '../lib/chat-flows.mjs';
 
+/** Signs the owner in, starts a fresh chat with the demo bot (the inbox may have opened a seeded one) and asks. */
+async function askInNewChat(page, question) {
+  await signIn(page, 'owner@example.com');
+  await signedInAs(page, 'owner@example.com');
+  await page.getByRole('button', { name: 'Switch chatbot' }).getByText(ACME_SUPPORT.name).waitFor();
+  await page.getByRole('button', { name: '+ New chat', exact: true }).click();
+  const composer = page.getByLabel(`Message ${ACME_SUPPORT.name}`);
+  await composer.fill(question);
+  await composer.press('Enter');
+  return composer;
+}
+
 describe('chat in the browser', () => {
   let browser;
   before(async () => {
@@ -16,15 +28,7 @@ describe('chat in the browser', () => {
 
   test('an answer streams in with citations and the sources panel shows them', async () => {
     const page = await browser.page();
-    await signIn(page, 'owner@example.com');
-    await signedInAs(page, 'owner@example.com');
-
-    await page.getByRole('button', { name: 'Switch chatbot' }).getByText(ACME_SUPPORT.name).waitFor();
-    // Start a fresh chat: the inbox may have opened a seeded one.
-    await page.getByRole('button', { name: '+ New chat', exact: true }).click();
-    const composer = page.getByLabel(`Message ${ACME_SUPPORT.name}`);
-    await composer.fill('How long do refunds take?');
-    await composer.press('Enter');
+    const composer = await askInNewChat(page, 'How long do refunds take?');
 
     // While it streams, the composer is locked and a partial answer grows.
     await page.locator('.pv-cursor').waitFor();
@@ -52,13 +56,7 @@ describe('chat in the browser', () => {
 
   test('switching to a longer conversation and back shows each one’s own messages', async () => {
     const page = await browser.page();
-    await signIn(page, 'owner@example.com');
-    await signedInAs(page, 'owner@example.com');
-    await page.getByRole('button', { name: 'Switch chatbot' }).getByText(ACME_SUPPORT.name).waitFor();
-    await page.getByRole('button', { name: '+ New chat', exact: true }).click();
-    const composer = page.getByLabel(`Message ${ACME_SUPPORT.name}`);
-    await composer.fill('Can I return opened items?');
-    await composer.press('Enter');
+    await askInNewChat(page, 'Can I return opened items?');
     const thread = page.locator('.pv-thread');
     await thread.locator('.pv-msg-bot').getByText('Copy answer').waitFor();
 

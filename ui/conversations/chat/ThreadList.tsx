@@ -6,7 +6,7 @@ import { SearchField } from '../../core/records/SearchField';
 import { useDebouncedValue } from '../../core/records/useTimedFlag';
 import { SEARCH_DELAY_MS, useConversationList } from './useInbox';
 // The bot picker wears the search box's look.
-import '../../core/records/searchField.css';
+import '../../core/records/fieldBox.css';
 
 interface Props {
   chatbots: Chatbot[] | undefined;

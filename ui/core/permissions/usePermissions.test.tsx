@@ -18,6 +18,17 @@ afterEach(() => {
   useActiveBotStore.getState().setAgent(null);
 });
 
+/** The frame's guard over a fresh cache, starting on `start`; answers the cache. */
+function renderFrame(start: ViewId) {
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  render(
+    <QueryClientProvider client={client}>
+      <Frame start={start} />
+    </QueryClientProvider>,
+  );
+  return client;
+}
+
 function Frame({ start }: { start: ViewId }) {
   const [view, setView] = useState<ViewId>(start);
   const model = usePermissions();
@@ -55,12 +66,7 @@ it('keeps a team member in history while allowed and moves them to chat when the
   );
   useSessionStore.setState({ status: 'authenticated', user: { type: 'TEAM_MEMBER', email: 'member@example.com' } });
   useActiveBotStore.getState().setAgent('b1');
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  render(
-    <QueryClientProvider client={client}>
-      <Frame start="history" />
-    </QueryClientProvider>,
-  );
+  renderFrame('history');
   // While the assignments load, the guard waits rather than throwing the user out.
   expect(screen.getByLabelText('allowed')).toHaveTextContent('loading');
   expect(screen.getByLabelText('view')).toHaveTextContent('history');
@@ -80,12 +86,7 @@ it('leaves a team member whose assignments fail with the four open views only', 
     http.get(`${config.apiBase}/chatbot`, () => HttpResponse.json({ data: { docs: [] } })),
   );
   useSessionStore.setState({ status: 'authenticated', user: { type: 'TEAM_MEMBER' } });
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  render(
-    <QueryClientProvider client={client}>
-      <Frame start="knowledge" />
-    </QueryClientProvider>,
-  );
+  renderFrame('knowledge');
   expect(await screen.findByText('chat account support settings')).toBeInTheDocument();
   expect(screen.getByLabelText('view')).toHaveTextContent('chat');
 });
@@ -102,12 +103,7 @@ it('keeps a team member’s rights, and their view, when a background refetch of
   );
   useSessionStore.setState({ status: 'authenticated', user: { type: 'TEAM_MEMBER' } });
   useActiveBotStore.getState().setAgent('b1');
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  render(
-    <QueryClientProvider client={client}>
-      <Frame start="history" />
-    </QueryClientProvider>,
-  );
+  const client = renderFrame('history');
   expect(await screen.findByText(/settings history/)).toBeInTheDocument();
 
   failing = true;

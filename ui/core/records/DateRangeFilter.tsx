@@ -1,3 +1,4 @@
+import './fieldBox.css';
 import { DATE_RANGES, type DateRange } from './dateRanges';
 
 interface Props {

@@ -1,4 +1,4 @@
-import './searchField.css';
+import './fieldBox.css';
 /** The search box over a list: `label` names it for assistive technology and, unless `placeholder` says otherwise, shows in it. */
 export function SearchField({
   label,

@@ -1,3 +1,4 @@
+import './fieldBox.css';
 /** A labelled drop-down filter or choice; an option given as text is its own value. */
 export function SelectField({
   label,
