@@ -58,9 +58,15 @@ try {
   const { session } = app;
   await signIn(session, 'owner@example.com');
   await signedInAs(session, 'owner@example.com');
+  // Views that depend on the current bot (leads) join the sidebar once the bot list is in.
+  await session.waitFor(`return !!document.querySelector('nav[aria-label="Main"] [aria-label="Leads"]')`, {
+    message: 'the sidebar with the bot-dependent views',
+  });
   const labels = await views(session);
   for (const [width, height] of SIZES) {
     await session.cmd('POST', '/window/rect', { width, height });
+    // The window manager's resize lands a moment after the driver answers.
+    await sleep(SETTLE_MS);
     for (const wanted of ['light', 'dark']) {
       if ((await theme(session)) !== wanted) {
         await session.exec(`document.querySelector('[aria-label="Toggle theme"]').click(); return true;`);
