@@ -37,6 +37,8 @@ beforeEach(() => {
 });
 afterEach(() => {
   vi.restoreAllMocks();
+  // jsdom has no clipboard of its own; the share tests lend it one.
+  Reflect.deleteProperty(navigator, 'clipboard');
 });
 
 describe('the chat menu', () => {

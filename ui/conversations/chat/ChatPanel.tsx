@@ -61,11 +61,8 @@ export function ChatPanel({ agent, variant = 'default' }: ChatPanelProps) {
   const awaitingAnswer = panel.isStreaming && panel.messages.at(-1)?.role === 'user';
   const headerText = contrastTextColor(look.headerBg);
   // Text straight on the widget's window takes its colour from the widget's look, not the app theme.
-  const windowStyle = {
-    background: look.windowBg,
-    color: contrastTextColor(look.windowBg),
-    '--pv-window-ink': contrastTextColor(look.windowBg),
-  } as CSSProperties;
+  const windowInk = contrastTextColor(look.windowBg);
+  const windowStyle = { background: look.windowBg, color: windowInk, '--pv-window-ink': windowInk } as CSSProperties;
   const canSend =
     !panel.isStreaming && !attachments.isUploading && (panel.composer.trim() !== '' || attachments.pending.length > 0);
 

@@ -127,9 +127,11 @@ export function useChatPanel(agent: Chatbot) {
       { role: 'user', content: `📎 Uploaded: ${fileName}`, createdAt: new Date().toISOString() },
     ]);
   }, []);
+  // Parsed once per appearance, not on every render while a reply streams in.
+  const uploadsEnabled = useMemo(() => readWidgetLook(agent.appearance).enableDocumentUpload, [agent.appearance]);
   const attachments = useChatAttachments({
     chatbotId: agent.id,
-    uploadsEnabled: readWidgetLook(agent.appearance).enableDocumentUpload,
+    uploadsEnabled,
     conversationId,
     setError,
     onUploaded: appendUploadedLine,
