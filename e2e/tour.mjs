@@ -1,4 +1,4 @@
-// A look at every view the signed-in owner can open, in the real app: each at
+// A look at the sign-in screen and every view the signed-in owner can open, in the real app: each at
 // 1024×700 and 1920×1080, in the light and the dark theme, saved as PNG files
 // for a person to look at (not a test; nothing is compared). Run it through
 // scripts/view-tour, which builds first and provides the display.
@@ -6,9 +6,9 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { signIn, signedInAs } from './lib/app-flows.mjs';
+import { signedInAs } from './lib/app-flows.mjs';
 import { launchApp } from './lib/real-app.mjs';
-import { REPO, startSandbox } from './lib/services.mjs';
+import { REPO, SIGN_IN_CODE, startSandbox } from './lib/services.mjs';
 
 const folder = process.argv[2] ?? join(REPO, 'build', 'screenshots', 'tour');
 const SIZES = [
@@ -50,13 +50,81 @@ async function shoot(session, name) {
   return path;
 }
 
+async function setSize(session, width, height) {
+  // At the screen's corner, so the larger size does not run off the screen.
+  await session.cmd('POST', '/window/rect', { x: 0, y: 0, width, height });
+  // The window manager's resize lands a moment after the driver answers.
+  await sleep(SETTLE_MS);
+}
+
+async function setTheme(session, wanted) {
+  if ((await theme(session)) === wanted) return;
+  // The sign-in screen has no theme switch; it shows the stored or the system's theme.
+  await session.exec(
+    `const toggle = document.querySelector('[aria-label="Toggle theme"]');
+     if (toggle) toggle.click();
+     else {
+       document.documentElement.dataset.theme = arguments[0];
+       document.documentElement.dataset.mantineColorScheme = arguments[0];
+     }
+     return true;`,
+    wanted,
+  );
+  await sleep(300);
+}
+
+// Both steps of the sign-in screen, in each size and theme.
+async function signInScreens(session) {
+  await session.waitFor(`return !!document.querySelector('.pv-signin input[type=email]')`);
+  for (const step of ['email', 'code']) {
+    if (step === 'code') {
+      await session.type(await session.find('.pv-signin input[type=email]'), 'owner@example.com');
+      await session.exec(
+        `[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Continue').click(); return true;`,
+      );
+      await session.waitFor(`return !!document.querySelector('input[aria-label="One-time code"]')`);
+    }
+    for (const [width, height] of SIZES) {
+      await setSize(session, width, height);
+      for (const wanted of ['light', 'dark']) {
+        await setTheme(session, wanted);
+        console.log(await shoot(session, `${width}x${height}-${wanted}-sign-in-${step}`));
+      }
+    }
+  }
+}
+
+const click = (session, selector) =>
+  session.exec(`document.querySelector(arguments[0])?.click(); return true;`, selector);
+
+// What the views alone do not show: the expanded sidebar and a dialog over a list.
+async function extras(session, prefix) {
+  await click(session, '[aria-label="Expand sidebar"]');
+  await sleep(SETTLE_MS);
+  console.log(await shoot(session, `${prefix}-sidebar-expanded`));
+  await click(session, '[aria-label="Collapse sidebar"]');
+  await openView(session, 'Leads');
+  await session.exec(
+    `[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Notification recipients'))?.click();
+     return true;`,
+  );
+  await sleep(SETTLE_MS);
+  console.log(await shoot(session, `${prefix}-recipients-dialog`));
+  await session.exec(
+    `document.activeElement?.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })); return true;`,
+  );
+  await sleep(300);
+}
+
 mkdirSync(folder, { recursive: true });
 const sandbox = await startSandbox();
 let app;
 try {
   app = await launchApp();
   const { session } = app;
-  await signIn(session, 'owner@example.com');
+  await signInScreens(session);
+  await setTheme(session, 'light');
+  await session.type(await session.find('input[aria-label="One-time code"]'), SIGN_IN_CODE);
   await signedInAs(session, 'owner@example.com');
   // Views that depend on the current bot (leads) join the sidebar once the bot list is in.
   await session.waitFor(`return !!document.querySelector('nav[aria-label="Main"] [aria-label="Leads"]')`, {
@@ -64,14 +132,9 @@ try {
   });
   const labels = await views(session);
   for (const [width, height] of SIZES) {
-    await session.cmd('POST', '/window/rect', { width, height });
-    // The window manager's resize lands a moment after the driver answers.
-    await sleep(SETTLE_MS);
+    await setSize(session, width, height);
     for (const wanted of ['light', 'dark']) {
-      if ((await theme(session)) !== wanted) {
-        await session.exec(`document.querySelector('[aria-label="Toggle theme"]').click(); return true;`);
-        await sleep(300);
-      }
+      await setTheme(session, wanted);
       // The bot list, reached through the logo.
       await session.exec(
         `document.querySelector('[aria-label="palvinor — view your statistics"]')?.click(); return true;`,
@@ -84,6 +147,7 @@ try {
         const slug = label.toLowerCase().replace(/[^a-z0-9]+/g, '-');
         console.log(await shoot(session, `${width}x${height}-${wanted}-${slug}`));
       }
+      await extras(session, `${width}x${height}-${wanted}`);
     }
   }
 } finally {

@@ -152,6 +152,20 @@ describe('Frame', () => {
     expect(screen.queryByRole('menu')).not.toBeInTheDocument();
   }, 20_000);
 
+  it('keeps the current view in sight when the sidebar list is taller than the window', async () => {
+    const shown: Element[] = [];
+    const scroll = vi.spyOn(Element.prototype, 'scrollIntoView').mockImplementation(function (this: Element) {
+      shown.push(this);
+    });
+    const user = userEvent.setup();
+    renderFrame({ type: 'ADMIN', adminPermissions: { billing: true }, email: 'priya@example.com', firstName: 'Priya' });
+    await screen.findByRole('heading', { name: 'Conversation view' });
+    await user.click(screen.getByRole('button', { name: 'Plans & Billing' }));
+    await screen.findByRole('heading', { name: 'Plans & Billing view' });
+    expect(shown.at(-1)).toBe(screen.getByRole('button', { name: 'Plans & Billing' }));
+    scroll.mockRestore();
+  });
+
   it('gives a team member only the views their assignment allows and sends the logo to the account', async () => {
     server.use(
       http.get(`${config.apiBase}/chatbot`, () => HttpResponse.json({ data: { docs: [{ id: 'b1', name: 'One' }] } })),

@@ -1,5 +1,5 @@
 import { Tooltip } from '@mantine/core';
-import { useState } from 'react';
+import { useCallback, useState } from 'react';
 import type { ViewId } from '../permissions/views';
 import type { User } from '../session/user';
 import { useThemeStore } from '../theme/themeStore';
@@ -37,9 +37,14 @@ export function Sidebar({ registry, allowed, current, user, navigate, onLogOut }
   const openHome = () => {
     navigate(logoTarget(allowed));
   };
+  // A short window scrolls the list; the current view is kept in sight, whichever way it was reached.
+  const keepInSight = useCallback((button: HTMLButtonElement | null) => {
+    button?.scrollIntoView({ block: 'nearest' });
+  }, []);
   const navButton = (view: FrameView, withText: boolean) => (
     <button
       key={view.id}
+      ref={view.id === current ? keepInSight : undefined}
       type="button"
       className={`pv-nav-item${view.id === current ? ' pv-nav-current' : ''}`}
       title={view.label}

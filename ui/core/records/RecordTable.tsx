@@ -54,6 +54,7 @@ export function RecordTable<T extends { id: string }>({
           <th>
             <input
               type="checkbox"
+              className="pv-check"
               aria-label={selectAllLabel}
               checked={allRowsChecked(rows, checked)}
               onChange={() => {
@@ -81,6 +82,7 @@ export function RecordTable<T extends { id: string }>({
             <td onClick={stop}>
               <input
                 type="checkbox"
+                className="pv-check"
                 aria-label={rowLabel(row)}
                 checked={checked.has(row.id)}
                 onChange={() => {

@@ -14,6 +14,9 @@ export const colorScales = {
   success: ['#ECFDF3', '#D1FADF', '#A6F4C5', '#6CE9A6', '#32D583', '#12B76A', '#039855', '#027A48', '#05603A', '#054F31'],
   danger: ['#FEF3F2', '#FEE4E2', '#FECDCA', '#FDA29B', '#F97066', '#F04438', '#D92D20', '#B42318', '#912018', '#7A271A'],
   gray: ['#F5F5F5', '#E9EAEB', '#D5D7DA', '#D0D5DD', '#667085', '#717680', '#535862', '#252B37', '#1D2939', '#181D27'],
+  // The kit draws its dark-scheme surfaces from this scale (text 0, dimmed 2, borders 4, inputs 6, body 7):
+  // the dark theme's navy tokens, so inputs and lists do not come out neutral grey on navy.
+  dark: ['#EAF1FA', '#C4D2E4', '#8CA1BC', '#5F7593', '#2B4263', '#213551', '#14243C', '#0E1C30', '#0A1626', '#061020'],
 } satisfies Record<string, MantineColorsTuple>;
 
 export type ProductColor = keyof typeof colorScales;
