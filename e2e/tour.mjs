@@ -97,12 +97,20 @@ async function signInScreens(session) {
 const click = (session, selector) =>
   session.exec(`document.querySelector(arguments[0])?.click(); return true;`, selector);
 
-// What the views alone do not show: the expanded sidebar and a dialog over a list.
+// What the views alone do not show: the expanded sidebar, an open conversation and record, a dialog.
 async function extras(session, prefix) {
   await click(session, '[aria-label="Expand sidebar"]');
   await sleep(SETTLE_MS);
   console.log(await shoot(session, `${prefix}-sidebar-expanded`));
   await click(session, '[aria-label="Collapse sidebar"]');
+  await openView(session, 'Conversation');
+  await click(session, '.pv-inbox-row .pv-row-main');
+  await sleep(SETTLE_MS);
+  console.log(await shoot(session, `${prefix}-conversation-open`));
+  await openView(session, 'Chat logs');
+  await click(session, '.pv-table tbody tr');
+  await sleep(SETTLE_MS);
+  console.log(await shoot(session, `${prefix}-chat-log-detail`));
   await openView(session, 'Leads');
   await session.exec(
     `[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Notification recipients'))?.click();

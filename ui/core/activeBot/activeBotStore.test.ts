@@ -4,11 +4,13 @@ import { createActiveBotStore } from './activeBotStore';
 const cite = (source: string, text: string) => ({ source, text });
 
 describe('ActiveBotStore', () => {
-  it('clears the conversation and citations when the agent changes, and the citations when the conversation does', () => {
+  it('clears the conversation and citations when the agent changes, and the citations when the conversation does (not when the open one is chosen again)', () => {
     const store = createActiveBotStore();
     store.getState().setAgent('a');
     store.getState().setConversation('c1');
     store.getState().setLastCitations([cite('https://x.test', 'x')]);
+    store.getState().setConversation('c1');
+    expect(store.getState().lastCitations).toHaveLength(1);
     store.getState().setConversation('c2');
     expect(store.getState()).toMatchObject({ agentId: 'a', conversationId: 'c2', lastCitations: [] });
     store.getState().setLastCitations([cite('https://x.test', 'x')]);

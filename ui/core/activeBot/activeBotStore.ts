@@ -29,6 +29,8 @@ export function createActiveBotStore() {
       set({ agentId, conversationId: null, lastCitations: [] });
     },
     setConversation: (conversationId) => {
+      // Choosing the open conversation again keeps its citations: nothing would load them back.
+      if (conversationId === get().conversationId) return;
       set({ conversationId, lastCitations: [] });
     },
     setLastCitations: (citations) => {
