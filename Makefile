@@ -22,7 +22,9 @@ build: configure
 run: build
 	@scripts/run-dev $(BUILD_DIR)
 
+# Lint first: a boundary or format slip fails in seconds, not after the twenty-minute run.
 test: build
+	@$(MAKE) --no-print-directory lint
 	@scripts/test-all $(BUILD_DIR)
 
 test-cpp: build
@@ -37,10 +39,12 @@ test-e2e: build
 
 lint: setup
 	cd ui && npm run --silent lint
+	ui/node_modules/.bin/prettier --config ui/.prettierrc.json --check e2e
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
 
 format: setup
 	cd ui && npm run --silent format
+	ui/node_modules/.bin/prettier --config ui/.prettierrc.json --write e2e
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
 
 # libFuzzer targets in their own clang build (build-fuzz), 60 s each.
