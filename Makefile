@@ -36,6 +36,7 @@ test-e2e: build
 	  scripts/desktop-session node e2e/run.mjs browser app
 
 lint: setup
+	@scripts/check-includes
 	cd ui && npm run --silent lint
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
 
