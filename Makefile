@@ -38,6 +38,7 @@ test-e2e: build
 	  scripts/desktop-session node e2e/run.mjs browser app
 
 lint: setup
+	@scripts/check-includes
 	cd ui && npm run --silent lint
 	ui/node_modules/.bin/prettier --config ui/.prettierrc.json --check e2e
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "bots/assignments.hpp"
-#include "users/user.hpp"
+#include "core/user.hpp"
 
 namespace palvinor::sandbox {
 

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "account/account_plan.hpp"
 #include "bots/chatbot.hpp"
 #include "bots/chatbot_store.hpp"
+#include "plans/account_plan.hpp"
 
 namespace palvinor::sandbox {
 

@@ -2,15 +2,14 @@
 
 #include <sys/socket.h>
 
-#include "account/account_plan.hpp"
 #include "account/account_routes.hpp"
 #include "auth/access_tokens.hpp"
 #include "auth/auth_routes.hpp"
 #include "auth/refresh_tokens.hpp"
 #include "auth/sign_in_codes.hpp"
 #include "bots/assignments.hpp"
-#include "bots/chatbot_routes.hpp"
 #include "bots/chatbot_store.hpp"
+#include "chatbots/chatbot_routes.hpp"
 #include "chatdocs/chat_document_routes.hpp"
 #include "chatdocs/chat_document_store.hpp"
 #include "conversations/conversation_routes.hpp"
@@ -36,6 +35,7 @@
 #include "leads/lead_seed.hpp"
 #include "leads/lead_store.hpp"
 #include "oauth/oauth_routes.hpp"
+#include "plans/account_plan.hpp"
 #include "recipients/mail_outbox.hpp"
 #include "recipients/recipient_routes.hpp"
 #include "recipients/recipient_store.hpp"
@@ -174,10 +174,15 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                                      .chatDocuments = p.chatDocuments,
                                                      .bots = bots,
                                                      .clock = p.config.clock});
-  addChatDocumentRoutes(p.router, ChatDocumentDependencies{.documents = p.chatDocuments,
-                                                           .conversations = p.conversations,
-                                                           .bots = bots,
-                                                           .clock = p.config.clock});
+  addChatDocumentRoutes(
+      p.router,
+      ChatDocumentDependencies{.documents = p.chatDocuments,
+                               .chatbotOfConversation =
+                                   [&conversations = p.conversations](const std::string& id) {
+                                     return conversations.chatbotOf(id);
+                                   },
+                               .bots = bots,
+                               .clock = p.config.clock});
 }
 
 Sandbox::~Sandbox() { stop(); }

@@ -8,7 +8,7 @@
 
 #include "auth/jwt.hpp"
 #include "core/clock.hpp"
-#include "users/user.hpp"
+#include "core/user.hpp"
 
 namespace palvinor::sandbox {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "account/account_plan.hpp"
 #include "bots/assignments.hpp"
 #include "bots/chatbot_store.hpp"
 #include "core/clock.hpp"
+#include "core/user.hpp"
 #include "http/served_origin.hpp"
-#include "users/user.hpp"
+#include "plans/account_plan.hpp"
 
 namespace palvinor::sandbox {
 

@@ -39,7 +39,7 @@ void addChatDocumentRoutes(Router& router, const ChatDocumentDependencies& deps)
   router.get("/chatbot/:id/chat-documents/upload-limits/:conversationId", [deps](Context& c) {
     const auto chatbotId = chatbotOf(c, deps.bots);
     const auto conversationId = c.param("conversationId");
-    if (deps.conversations.chatbotOf(conversationId) != chatbotId) {
+    if (deps.chatbotOfConversation(conversationId) != chatbotId) {
       fail(404, "Conversation not found");
     }
     return ok({{"limits", deps.documents.limits(deps.documents.countIn(conversationId))}});
@@ -53,7 +53,7 @@ void addChatDocumentRoutes(Router& router, const ChatDocumentDependencies& deps)
       fail(400, std::vector<std::string>{"conversationId is required"});
     }
     const auto conversationId = request.get_file_value("conversationId").content;
-    if (deps.conversations.chatbotOf(conversationId) != chatbotId) {
+    if (deps.chatbotOfConversation(conversationId) != chatbotId) {
       fail(404, "Conversation not found");
     }
     const auto upload = request.get_file_value("file");

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "bots/bot_access.hpp"
 #include "chatdocs/chat_document_store.hpp"
-#include "conversations/conversation_store.hpp"
 #include "core/clock.hpp"
 
 namespace palvinor::sandbox {
@@ -11,7 +14,11 @@ class Router;
 
 struct ChatDocumentDependencies {
   ChatDocumentStore& documents;
-  ConversationStore& conversations;
+  // The bot a conversation belongs to, or nothing when there is no such conversation.
+  // A function rather than the conversation store: conversations sit above chat
+  // documents (a reply quotes them), so this area must not reach up to that store.
+  std::function<std::optional<std::string>(const std::string& conversationId)>
+      chatbotOfConversation;
   BotServices bots;
   Clock clock;
 };

@@ -9,7 +9,7 @@
 
 #include "core/clock.hpp"
 #include "db/database.hpp"
-#include "knowledge/knowledge_store.hpp"
+#include "shared/passage.hpp"
 
 namespace palvinor::sandbox {
 

@@ -133,19 +133,8 @@ void addConversationCrud(Router& router, const ConversationDependencies& deps) {
     return created({{"conversation", record}}, "Conversation created");
   });
 
-  router.get("/conversations", [deps](Context& c) {
-    c.requireUser();
-    const auto chatbotId = requireChatbotId(deps, c, c.query("chatbotId"));
-    const auto page = c.paging(ConversationStore::sortColumns());
-    auto [docs, total] = deps.conversations.list(chatbotId, page);
-    return paged(std::move(docs), page, total);
-  });
-
-  router.get("/conversations/:id", [deps](Context& c) {
-    c.requireUser();
-    const auto id = existingConversation(deps, c, c.param("id"));
-    return ok(deps.conversations.detail(id).value_or(json::object()));
-  });
+  // Reading conversations (GET /conversations and /conversations/:id) belongs to the chat
+  // logs (history/), which answer them for the chat workspace too.
 
   router.patch("/conversations/:id/pin", [deps](Context& c) {
     c.requireUser();

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "history/record_filter.hpp"
+#include "shared/record_filter.hpp"
 
 namespace palvinor::sandbox {
 namespace {

@@ -1,7 +1,7 @@
 #include "history/translation_store.hpp"
 
 #include "core/iso_time.hpp"
-#include "history/record_filter.hpp"
+#include "shared/record_filter.hpp"
 
 namespace palvinor::sandbox {
 namespace {

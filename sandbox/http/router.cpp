@@ -3,6 +3,7 @@
 #include <cctype>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include "http/error_body.hpp"
 #include "http/http_error.hpp"
@@ -143,9 +144,14 @@ const User& Context::requireUser() {
 Router::Router(httplib::Server& server, Authenticator authenticator)
     : server_(server), authenticator_(std::move(authenticator)) {}
 
-void Router::add(Registrar registrar, const std::string& pattern, Handler handler) {
+void Router::add(std::string_view method, Registrar registrar, const std::string& pattern,
+                 Handler handler) {
   auto route = std::make_shared<Route>();
   const std::string regex = toRegex(pattern, route->paramNames);
+  // Keyed by the path's shape, so "/x/:id" and "/x/:name" are the same path.
+  if (!registered_.insert(std::string(method) + " " + regex).second) {
+    throw std::logic_error("route registered twice: " + std::string(method) + " " + pattern);
+  }
   route->handler = std::move(handler);
   route->authenticator = authenticator_;
   (server_.*registrar)(
@@ -178,23 +184,23 @@ void Router::add(Registrar registrar, const std::string& pattern, Handler handle
 }
 
 void Router::get(const std::string& pattern, Handler handler) {
-  add(&httplib::Server::Get, pattern, std::move(handler));
+  add("GET", &httplib::Server::Get, pattern, std::move(handler));
 }
 
 void Router::post(const std::string& pattern, Handler handler) {
-  add(static_cast<Registrar>(&httplib::Server::Post), pattern, std::move(handler));
+  add("POST", static_cast<Registrar>(&httplib::Server::Post), pattern, std::move(handler));
 }
 
 void Router::put(const std::string& pattern, Handler handler) {
-  add(static_cast<Registrar>(&httplib::Server::Put), pattern, std::move(handler));
+  add("PUT", static_cast<Registrar>(&httplib::Server::Put), pattern, std::move(handler));
 }
 
 void Router::patch(const std::string& pattern, Handler handler) {
-  add(static_cast<Registrar>(&httplib::Server::Patch), pattern, std::move(handler));
+  add("PATCH", static_cast<Registrar>(&httplib::Server::Patch), pattern, std::move(handler));
 }
 
 void Router::del(const std::string& pattern, Handler handler) {
-  add(static_cast<Registrar>(&httplib::Server::Delete), pattern, std::move(handler));
+  add("DELETE", static_cast<Registrar>(&httplib::Server::Delete), pattern, std::move(handler));
 }
 
 }  // namespace palvinor::sandbox

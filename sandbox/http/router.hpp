@@ -6,14 +6,15 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/user.hpp"
 #include "http/paging.hpp"
 #include "http/reply.hpp"
-#include "users/user.hpp"
 
 namespace palvinor::sandbox {
 
@@ -71,7 +72,8 @@ class RouteBinder {
 };
 
 // Registers routes on the server. Patterns are literal paths with `:name` segments
-// ("/chatbot/:id/leads"); each handler runs inside the contract's error handling.
+// ("/chatbot/:id/leads"); each handler runs inside the contract's error handling. Each
+// method and path has one owner: registering it twice throws std::logic_error naming both.
 class Router {
  public:
   Router(httplib::Server& server, Authenticator authenticator);
@@ -85,10 +87,15 @@ class Router {
  private:
   using Registrar = httplib::Server& (httplib::Server::*)(const std::string&,
                                                           httplib::Server::Handler);
-  void add(Registrar registrar, const std::string& pattern, Handler handler);
+  void add(std::string_view method, Registrar registrar, const std::string& pattern,
+           Handler handler);
 
   httplib::Server& server_;
   Authenticator authenticator_;
+  // Method and path pattern of every route so far. The server answers with the first
+  // registration that matches, so a second one of the same method and path would never
+  // run; it is refused when the sandbox starts instead.
+  std::set<std::string> registered_;
 };
 
 // Writes a refusal in the contract's error shape.

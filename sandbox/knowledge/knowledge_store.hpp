@@ -9,14 +9,9 @@
 
 #include "db/database.hpp"
 #include "http/paging.hpp"
+#include "shared/passage.hpp"
 
 namespace palvinor::sandbox {
-
-// One searchable piece of a bot's knowledge, with what a citation of it says.
-struct Passage {
-  std::string text;
-  nlohmann::json citation;  // source, pageTitle, text, pageStart, pageEnd
-};
 
 struct UploadedDocument {
   std::string id;

@@ -5,9 +5,9 @@
 #include "access/access_guard.hpp"
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
-#include "history/record_filter.hpp"
 #include "http/http_error.hpp"
 #include "recipients/recipient_routes.hpp"
+#include "shared/record_filter.hpp"
 
 namespace palvinor::sandbox {
 namespace {

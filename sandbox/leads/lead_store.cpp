@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "history/csv.hpp"
+#include "shared/csv.hpp"
 
 namespace palvinor::sandbox {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "db/database.hpp"
-#include "history/record_filter.hpp"
+#include "shared/record_filter.hpp"
 
 namespace palvinor::sandbox {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/ids.hpp"
+#include "core/user.hpp"
 #include "seed/areas.hpp"
-#include "users/user.hpp"
 
 namespace palvinor::sandbox {
 

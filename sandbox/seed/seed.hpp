@@ -1,9 +1,9 @@
 #pragma once
 
-#include "account/account_plan.hpp"
 #include "bots/assignments.hpp"
 #include "bots/chatbot_store.hpp"
 #include "core/clock.hpp"
+#include "plans/account_plan.hpp"
 #include "users/user_store.hpp"
 
 namespace palvinor::sandbox {

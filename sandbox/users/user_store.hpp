@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "core/clock.hpp"
+#include "core/user.hpp"
 #include "db/database.hpp"
-#include "users/user.hpp"
 
 namespace palvinor::sandbox {
 

@@ -4,8 +4,9 @@ namespace palvinor {
 
 // Fixed identity of the program. The identifier names the webview data folder,
 // the GApplication id and the credential-store service of the stored session.
+// The version is not here: it is build::kVersion (build_config.hpp), from CMake's
+// project() VERSION, so that this header stays free of the build configuration.
 inline constexpr const char* kProductName = "Palvinor";
-inline constexpr const char* kAppVersion = "1.0.2";
 inline constexpr const char* kAppIdentifier = "com.palvinor.desktop";
 inline constexpr const char* kAppDescription = "Palvinor desktop application";
 

@@ -6,6 +6,9 @@
 #include <array>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+
+#include "build_config.hpp"
 
 namespace palvinor {
 
@@ -22,6 +25,8 @@ struct HttpClient::Shared {
 };
 
 namespace {
+
+const std::string kUserAgent = std::string("Palvinor-Desktop/") + build::kVersion;
 
 struct BodySink {
   CURL* curl = nullptr;
@@ -119,7 +124,7 @@ Result<HttpResponse> HttpClient::perform(const HttpRequest& request,
     curl_easy_setopt(easy.curl, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(request.maxBodyBytes));
   }
-  curl_easy_setopt(easy.curl, CURLOPT_USERAGENT, "Palvinor-Desktop/1.0.2");
+  curl_easy_setopt(easy.curl, CURLOPT_USERAGENT, kUserAgent.c_str());
   curl_easy_setopt(easy.curl, CURLOPT_CONNECTTIMEOUT_MS,
                    static_cast<long>(options_.connectTimeout.count()));
   curl_easy_setopt(easy.curl, CURLOPT_LOW_SPEED_LIMIT, options_.stallBytesPerSecond);

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "build_config.hpp"
 #include "harness_process.hpp"
 #include "lib/http_client.hpp"
 #include "lib/updates/minisign.hpp"
@@ -251,7 +252,7 @@ TEST(UpdateService, AVerifiedPackageReplacesTheProgramWithProgressOnTheWay) {
   auto checked = harness.nextMatching([](const json& l) { return l.value("id", 0) == 1; });
   ASSERT_TRUE(checked);
   EXPECT_EQ((*checked)["ok"], json({{"version", "1.0.3"},
-                                    {"currentVersion", "1.0.2"},
+                                    {"currentVersion", build::kVersion},
                                     {"notes", "Fixes."},
                                     {"date", "2026-12-01T00:00:00Z"}}));
 
@@ -307,7 +308,8 @@ TEST(UpdateService, ASignatureThatDoesNotVerifyInstallsNothing) {
 
 TEST(UpdateService, NothingNewerOrNoKeyOffersNothing) {
   UpdateRun update;
-  update.publish("1.0.2", update.signer.sign("pkg", package('o')));
+  // The running build's own version is not newer than itself.
+  update.publish(build::kVersion, update.signer.sign("pkg", package('o')));
   ASSERT_NO_FATAL_FAILURE(update.startSandbox());
   auto harness = update.harness(update.signer.publicKey);
   harness.send({{"id", 1}, {"shell", "updater.check"}});

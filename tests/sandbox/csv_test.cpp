@@ -1,8 +1,8 @@
-#include "history/csv.hpp"
+#include "shared/csv.hpp"
 
 #include <gtest/gtest.h>
 
-#include "history/record_filter.hpp"
+#include "shared/record_filter.hpp"
 
 namespace palvinor::sandbox {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/result.hpp"
 #include "commands/auth/google_loopback_wait.hpp"
 #include "commands/auth/session_commands.hpp"
-#include "lib/result.hpp"
 #include "shell/shell.hpp"
 
 namespace palvinor {

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <string>
 
+#include "base/result.hpp"
 #include "commands/loopback/loopback_socket.hpp"
-#include "lib/result.hpp"
 
 namespace palvinor {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "base/result.hpp"
 #include "commands/auth/session_generation.hpp"
 #include "credentials/credential_store.hpp"
 #include "lib/auth_state.hpp"
-#include "lib/result.hpp"
 
 namespace palvinor {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.hpp"
 #include "credentials/credential_store.hpp"
-#include "lib/result.hpp"
 
 namespace palvinor {
 

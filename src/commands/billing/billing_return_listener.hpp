@@ -3,7 +3,7 @@
 #include <chrono>
 #include <memory>
 
-#include "lib/result.hpp"
+#include "base/result.hpp"
 #include "shell/shell.hpp"
 
 namespace palvinor {

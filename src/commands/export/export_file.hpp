@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.hpp"
 #include "lib/command_table.hpp"
-#include "lib/result.hpp"
 #include "shell/shell.hpp"
 
 namespace palvinor {

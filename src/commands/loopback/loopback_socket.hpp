@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "lib/result.hpp"
+#include "base/result.hpp"
 
 namespace palvinor {
 

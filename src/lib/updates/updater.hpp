@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "base/result.hpp"
 #include "lib/http_client.hpp"
-#include "lib/result.hpp"
 #include "lib/updates/update_manifest.hpp"
 
 namespace palvinor {

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "build_config.hpp"
-#include "lib/app_identity.hpp"
 
 namespace palvinor {
 
@@ -12,7 +11,7 @@ UpdaterConfig updaterConfigFromBuild(std::string installTarget) {
   config.enabled = build::kSelfUpdate;
   config.manifestUrl = build::kUpdateManifestUrl;
   config.publicKey = build::kUpdatePublicKey;
-  config.runningVersion = kAppVersion;
+  config.runningVersion = build::kVersion;
   config.installTarget = std::move(installTarget);
   config.platform = currentPlatformKey();
   // Only test builds talk to the sandbox, which serves plain http on loopback.

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "assets/embedded_assets.hpp"
+#include "build_config.hpp"
 #include "lib/app_identity.hpp"
 #include "lib/bench_probe.hpp"
 #include "lib/bridge_admission.hpp"
@@ -168,7 +169,8 @@ GtkWidget* onAutomationCreateWebView(WebKitAutomationSession*, gpointer self) {
 void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, kProductName);
-  webkit_application_info_set_version(info, 1, 0, 2);
+  webkit_application_info_set_version(info, build::kVersionMajor, build::kVersionMinor,
+                                      build::kVersionPatch);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(onAutomationCreateWebView), self);

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "lib/result.hpp"
+#include "base/result.hpp"
 #include "shell/shell.hpp"
 
 typedef struct _AppIndicator AppIndicator;

@@ -1,4 +1,4 @@
-#include "users/user.hpp"
+#include "core/user.hpp"
 
 namespace palvinor::sandbox {
 

@@ -1,4 +1,4 @@
-#include "history/csv.hpp"
+#include "shared/csv.hpp"
 
 namespace palvinor::sandbox {
 

@@ -1,4 +1,4 @@
-#include "account/account_plan.hpp"
+#include "plans/account_plan.hpp"
 
 namespace palvinor::sandbox {
 namespace {

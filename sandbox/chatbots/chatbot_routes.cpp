@@ -1,4 +1,4 @@
-#include "bots/chatbot_routes.hpp"
+#include "chatbots/chatbot_routes.hpp"
 
 #include <algorithm>
 #include <utility>

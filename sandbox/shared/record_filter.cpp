@@ -1,4 +1,4 @@
-#include "history/record_filter.hpp"
+#include "shared/record_filter.hpp"
 
 #include <algorithm>
 #include <cctype>
