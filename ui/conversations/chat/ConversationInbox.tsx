@@ -3,8 +3,8 @@ import { IconPin, IconPinFilled } from '@tabler/icons-react';
 import { useState } from 'react';
 import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
 import type { Chatbot } from '../../core/chatbots/chatbot';
-import { botAvatarColor, botInitials } from '../../bots/format';
-import { CreateChatbotDialog } from './CreateChatbotDialog';
+import { botAvatarColor, botInitials } from '../../core/chatbots/avatar';
+import { CreateChatbotDialog } from '../../core/chatbots/CreateChatbotDialog';
 import { conversationPreview, emptyInboxText, type InboxFilter, relativeTime } from './inboxRules';
 import { SearchField } from '../../core/records/SearchField';
 import { firstNonBlank } from './text';
@@ -234,6 +234,10 @@ export function ConversationInbox({ chatbots, loading, failed, current, canCreat
         opened={creating}
         onClose={() => {
           setCreating(false);
+        }}
+        onCreated={(id) => {
+          setCreating(false);
+          if (id !== undefined) setAgent(id);
         }}
       />
     </nav>

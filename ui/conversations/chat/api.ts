@@ -1,4 +1,5 @@
 import type { ApiClient, Envelope } from '../../core/api/ApiClient';
+import type { AiModel } from '../../core/chatbots/chatbot';
 import { normaliseConversation, withPinnedFlag } from './chatMessages';
 import type { UploadLimits } from './attachmentRules';
 import type { DocumentStatus } from './documentFollower';
@@ -20,12 +21,6 @@ export const chatDocLimitsPrefix = (chatbotId: string) => [...chatDocLimitsAll, 
 
 // A plan decides the attachment limits and the models offered.
 refreshOn('billingReturn', chatDocLimitsAll, aiModelsForMeKey);
-
-export interface AiModel {
-  id: string;
-  name: string;
-  isActive?: boolean;
-}
 
 export interface Folder {
   id: string;

@@ -4,8 +4,7 @@ import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
 import { api } from '../../core/api/ApiClient';
 import { failureText } from '../../core/api/failureText';
 import type { Chatbot } from '../../core/chatbots/chatbot';
-import { setDefaultModel } from '../../bots/api';
-import { chatbotListKey } from '../../core/chatbots/api';
+import { chatbotListKey, setDefaultModel } from '../../core/chatbots/api';
 import { openExternalUrl } from '../../core/links/openExternalUrl';
 import {
   aiModelsForMe,
