@@ -2,7 +2,7 @@ import { queryOptions } from '@tanstack/react-query';
 import { api, type ApiClient, type Envelope } from '../core/api/ApiClient';
 import { chatbotListKey, messageAllocationsKey } from '../core/chatbots/api';
 import type { AiModel, Chatbot } from '../core/chatbots/chatbot';
-import { featureUsageKey } from '../core/featureUsage/featureUsage';
+import { featureUsageKey } from '../core/featureUsage/api';
 import { refreshOn } from '../core/queries/refresh';
 
 /** Query keys of the bot operations; views that change bots invalidate them. */

@@ -1,6 +1,6 @@
 import { useQuery } from '@tanstack/react-query';
 import { messageAllocationQuery } from '../core/chatbots/api';
-import { useFeatureUsage } from '../core/featureUsage/featureUsage';
+import { useFeatureUsage } from '../core/featureUsage/useFeatureUsage';
 import { useChatbotList } from '../core/permissions/usePermissions';
 import { accountUsageQuery, subscriptionDisplayQuery } from './api';
 

@@ -1,6 +1,6 @@
 import { queryOptions } from '@tanstack/react-query';
 import { api, type ApiClient, type Envelope } from '../api/ApiClient';
-import { featureUsageKey } from '../featureUsage/featureUsage';
+import { featureUsageKey } from '../featureUsage/api';
 import type { AssignedChatbot } from '../permissions/rights';
 import { refreshOn } from '../queries/refresh';
 import type { Chatbot } from './chatbot';

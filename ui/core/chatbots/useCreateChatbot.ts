@@ -3,7 +3,7 @@ import { useState } from 'react';
 import { api } from '../api/ApiClient';
 import { failureText } from '../api/failureText';
 import { refreshFor } from '../queries/refresh';
-import { useFeatureUsage } from '../featureUsage/featureUsage';
+import { useFeatureUsage } from '../featureUsage/useFeatureUsage';
 import { createChatbot, messageAllocationQuery } from './api';
 import { parseWholeNumber, poolOf, privateSlotsLeft } from './creation';
 
