@@ -100,6 +100,42 @@ export default tseslint.config(
   },
   importBoundaries,
   {
+    // Queries are declared once, beside their fetcher: components read them through
+    // the folder's hooks, and hooks spread a queryOptions factory from api.ts.
+    files: ['**/*.tsx'],
+    ignores: ['**/*.test.tsx', '**/testFixtures.tsx'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          paths: [
+            {
+              name: '@tanstack/react-query',
+              importNames: ['useQuery', 'useInfiniteQuery', 'useSuspenseQuery', 'useQueries'],
+              message:
+                "Components call the folder's hooks (useXxx.ts), which use the queryOptions factories of its api.ts.",
+            },
+          ],
+        },
+      ],
+    },
+  },
+  {
+    files: ['**/*.ts'],
+    ignores: ['**/api.ts', '**/*.test.ts'],
+    rules: {
+      'no-restricted-syntax': [
+        'error',
+        {
+          selector:
+            'CallExpression[callee.name=/^use(Suspense)?(Infinite)?Query$/] > ObjectExpression > Property[key.name=/^query(Fn|Key)$/]',
+          message:
+            "Spread a queryOptions factory from the folder's api.ts instead of writing the key and fetcher here.",
+        },
+      ],
+    },
+  },
+  {
     files: ['vite.config.ts'],
     languageOptions: { globals: globals.node },
   },
