@@ -1,7 +1,11 @@
 /// <reference types="vite/client" />
 
-/** Build-time configuration, filled in by vite.config.ts from config/<profile>.env. */
+/**
+ * Build-time configuration, filled in by vite.config.ts from config/<profile>.env,
+ * and the release number from the project() VERSION of the repository's CMakeLists.txt.
+ */
 interface ImportMetaEnv {
+  readonly PALVINOR_VERSION: string;
   readonly PALVINOR_PROFILE: string;
   readonly PALVINOR_API_BASE: string;
   readonly PALVINOR_API_HOST_PRIMARY: string;

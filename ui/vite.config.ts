@@ -4,6 +4,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { defineConfig, type Plugin } from 'vite';
+import { loadProjectVersion } from './build/cmakeVersion.ts';
 import { loadProfile } from './build/profile.ts';
 
 const uiDir = dirname(fileURLToPath(import.meta.url));
@@ -32,13 +33,18 @@ function brandImages(): Plugin {
 
 // PALVINOR_PROFILE picks config/<profile>.env at the repository root ("dev" by default).
 const profile = loadProfile(join(uiDir, '..', 'config'), process.env.PALVINOR_PROFILE ?? 'dev');
+// The release number is written once, in the host's CMake project(); tests get the same value.
+const version = loadProjectVersion(join(uiDir, '..', 'CMakeLists.txt'));
 
 export default defineConfig({
   base: '/',
   publicDir: false,
   plugins: [react(), brandImages()],
   define: Object.fromEntries(
-    Object.entries(profile).map(([key, value]) => [`import.meta.env.${key}`, JSON.stringify(value)]),
+    Object.entries({ ...profile, PALVINOR_VERSION: version }).map(([key, value]) => [
+      `import.meta.env.${key}`,
+      JSON.stringify(value),
+    ]),
   ),
   build: {
     outDir: 'dist',

@@ -1,6 +1,8 @@
 import { Tooltip } from '@mantine/core';
 import type { Chatbot } from '../core/chatbots/chatbot';
-import { botAvatarColor, botInitials, clampedPercent, formatThousands } from './format';
+import { botAvatarColor, botInitials } from '../core/chatbots/avatar';
+import { formatThousands } from '../core/format/numbers';
+import { clampedPercent } from './format';
 
 interface BotCardProps {
   bot: Chatbot;

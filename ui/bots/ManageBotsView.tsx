@@ -1,23 +1,21 @@
 import '@mantine/core/styles/ModalBase.css';
 import '@mantine/core/styles/Modal.css';
 import '@mantine/core/styles/Overlay.css';
-import '@mantine/core/styles/Switch.css';
-import '@mantine/core/styles/InlineInput.css';
 import './bots.css';
 import { Button } from '@mantine/core';
 import { useState } from 'react';
 import { useActiveBotStore } from '../core/activeBot/activeBotStore';
 import type { Chatbot } from '../core/chatbots/chatbot';
+import { CreateChatbotDialog } from '../core/chatbots/CreateChatbotDialog';
+import { canAddChatbot, poolOf } from '../core/chatbots/creation';
 import type { FrameViewProps } from '../core/frame/viewRegistry';
 import { usePermissions } from '../core/permissions/usePermissions';
 import { showToast } from '../core/toast/toastStore';
-import { botAllocation, canAddChatbot, poolOf, privateSlotsLeft } from './allocation';
+import { botAllocation } from './allocation';
 import { BotCard } from './BotCard';
-import { CreateChatbotDialog } from './CreateChatbotDialog';
 import { MessageLimitDialog } from './MessageLimitDialog';
 import { PlanTile } from './PlanTile';
 import { UsageMeterCard } from './UsageMeterCard';
-import { useCreateChatbotForm } from './useCreateChatbot';
 import { useManageBots } from './useManageBots';
 
 /** The account's bots: usage meters, plan, one card per bot, and the create and allocation dialogs. */
@@ -27,14 +25,14 @@ export default function ManageBotsView({ navigate }: FrameViewProps) {
   const setAgent = useActiveBotStore((state) => state.setAgent);
   const [createOpen, setCreateOpen] = useState(false);
   const [limitBot, setLimitBot] = useState<Chatbot | null>(null);
-  const form = useCreateChatbotForm((id, name) => {
+  const onCreated = (id: string | undefined, name: string) => {
     setCreateOpen(false);
     showToast({ title: 'Chatbot Created', message: `${name} is ready. Add knowledge to train it.`, color: 'green' });
     if (id !== undefined) {
       setAgent(id);
       navigate('knowledge');
     }
-  });
+  };
   const pool = poolOf(allocation.data);
   const canCreate = permissions.adminCan('chatbotCreation');
 
@@ -147,9 +145,7 @@ export default function ManageBotsView({ navigate }: FrameViewProps) {
         onClose={() => {
           setCreateOpen(false);
         }}
-        form={form}
-        pool={pool}
-        privateSlots={privateSlotsLeft(features.data)}
+        onCreated={onCreated}
       />
       {limitBot && limitShare && (
         <MessageLimitDialog

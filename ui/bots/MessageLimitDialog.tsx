@@ -3,10 +3,11 @@ import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
 import { api } from '../core/api/ApiClient';
 import type { Chatbot } from '../core/chatbots/chatbot';
-import { allocationError, allocationRange, parseWholeNumber, type Pool } from './allocation';
+import { parseWholeNumber, type Pool } from '../core/chatbots/creation';
+import { allocationError, allocationRange } from './allocation';
 import { botKeys, setChatLimit } from './api';
 import { failureText } from '../core/api/failureText';
-import { formatThousands } from './format';
+import { formatThousands } from '../core/format/numbers';
 
 interface MessageLimitDialogProps {
   bot: Chatbot;

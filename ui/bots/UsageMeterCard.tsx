@@ -1,4 +1,5 @@
-import { clampedPercent, formatCompactCount, formatThousands } from './format';
+import { formatThousands } from '../core/format/numbers';
+import { clampedPercent, formatCompactCount } from './format';
 
 export interface UsageMeterCardProps {
   title: string;

@@ -3,44 +3,12 @@ import { describe, expect, it, vi } from 'vitest';
 import { listenDuringTests, server } from '../test/server';
 import { api } from '../core/api/ApiClient';
 import { config } from '../core/config';
-import { createChatbot, deleteChatbot, listChatbots, uploadPublicFiles } from './api';
+import { listChatbots } from '../core/chatbots/api';
+import { deleteChatbot, uploadPublicFiles } from './api';
 
 listenDuringTests();
 
 describe('chatbot operations', () => {
-  it.each([
-    [{ name: 'A' }, { name: 'A', chatLimit: 100, isPublic: true }],
-    [
-      { name: 'B', chatLimit: 0 },
-      { name: 'B', chatLimit: 100, isPublic: true },
-    ],
-    [
-      { name: 'C', chatLimit: Number.NaN, isPublic: false },
-      { name: 'C', chatLimit: 100, isPublic: false },
-    ],
-    [
-      { name: 'D', chatLimit: 25 },
-      { name: 'D', chatLimit: 25, isPublic: true },
-    ],
-  ])('createChatbot(%j) sends %j', async (input, sent) => {
-    let body: unknown;
-    server.use(
-      http.post(`${config.apiBase}/chatbot`, async ({ request }) => {
-        body = await request.json();
-        return HttpResponse.json({ data: { chatbot: { id: 'new-id' } } }, { status: 201 });
-      }),
-    );
-    await expect(createChatbot(api, input)).resolves.toBe('new-id');
-    expect(body).toEqual(sent);
-  });
-
-  it('reads the new id from data.id when the answer has no chatbot, and none when neither is there', async () => {
-    server.use(http.post(`${config.apiBase}/chatbot`, () => HttpResponse.json({ data: { id: 'flat' } })));
-    await expect(createChatbot(api, { name: 'x' })).resolves.toBe('flat');
-    server.use(http.post(`${config.apiBase}/chatbot`, () => HttpResponse.json({ data: null })));
-    await expect(createChatbot(api, { name: 'x' })).resolves.toBeUndefined();
-  });
-
   it('lists the fifty oldest bots and passes the typed name when deleting', async () => {
     let query = '';
     let deleted: unknown;

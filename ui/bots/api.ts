@@ -1,27 +1,16 @@
-import type { ApiClient, Envelope } from '../core/api/ApiClient';
-import type { Chatbot } from '../core/chatbots/chatbot';
-import { chatbotListKey } from '../core/chatbots/api';
-import { featureUsageKey } from '../core/featureUsage/featureUsage';
+import { queryOptions } from '@tanstack/react-query';
+import { api, type ApiClient, type Envelope } from '../core/api/ApiClient';
+import { chatbotListKey, messageAllocationsKey } from '../core/chatbots/api';
+import type { AiModel, Chatbot } from '../core/chatbots/chatbot';
+import { featureUsageKey } from '../core/featureUsage/api';
 import { refreshOn } from '../core/queries/refresh';
-import type { MessageAllocation } from './allocation';
-
-export type { AppearanceDocument, Chatbot } from '../core/chatbots/chatbot';
-export { parseAppearance } from '../core/chatbots/chatbot';
-export {
-  assignedBotsKey,
-  CHATBOT_LIST_LIMIT,
-  chatbotListKey,
-  listAssignedChatbots,
-  listChatbots,
-} from '../core/chatbots/api';
-export type { MessageAllocation } from './allocation';
 
 /** Query keys of the bot operations; views that change bots invalidate them. */
 export const botKeys = {
   chatbots: chatbotListKey,
   chatbot: (id: string) => ['chatbot', id] as const,
   userAnalytics: ['user-analytics'] as const,
-  messageAllocations: ['message-allocations'] as const,
+  messageAllocations: messageAllocationsKey,
   featureUsage: featureUsageKey,
   subscriptionDisplay: ['subscription-display'] as const,
   aiModels: ['ai-models'] as const,
@@ -29,6 +18,10 @@ export const botKeys = {
 
 // A payment changes the account's allowances and plan.
 refreshOn('billingReturn', botKeys.userAnalytics, botKeys.messageAllocations, botKeys.subscriptionDisplay);
+// A new bot shows in the account's meters (active bots, allocated messages).
+refreshOn('chatbotCreated', botKeys.userAnalytics);
+
+const USAGE_REFRESH_MS = 60_000;
 
 /** One usage meter of the account: `total` -1 means unlimited. */
 export interface UsageMeter {
@@ -48,45 +41,16 @@ export interface AccountUsage {
   trainingCharacters?: UsageMeter;
 }
 
-export interface AiModel {
-  id: string;
-  name: string;
-  isActive?: boolean;
-  trainsOnUserData?: string;
-  messageCredit?: number;
-}
-
 export interface SubscriptionDisplay {
   plan?: { name?: string; type?: string; price?: number; discountedPrice?: number };
   [key: string]: unknown;
 }
 
-const DEFAULT_CHAT_LIMIT = 100;
 const path = (id: string) => `/chatbot/${encodeURIComponent(id)}`;
 
 export async function getChatbot(client: ApiClient, id: string): Promise<Chatbot> {
   const answer = await client.get<Envelope<{ chatbot: Chatbot }>>(path(id));
   return answer.data.chatbot;
-}
-
-/**
- * Creates a bot: a limit that is not a number above 0 becomes 100, and a bot
- * is public unless said otherwise. Answers the new bot's id when the backend names it.
- */
-export async function createChatbot(
-  client: ApiClient,
-  input: { name: string; chatLimit?: number | null; isPublic?: boolean },
-): Promise<string | undefined> {
-  const chatLimit =
-    typeof input.chatLimit === 'number' && Number.isFinite(input.chatLimit) && input.chatLimit > 0
-      ? input.chatLimit
-      : DEFAULT_CHAT_LIMIT;
-  const answer = await client.post<Envelope<{ chatbot?: { id?: string }; id?: string } | null>>('/chatbot', {
-    name: input.name,
-    chatLimit,
-    isPublic: input.isPublic ?? true,
-  });
-  return answer.data?.chatbot?.id ?? answer.data?.id;
 }
 
 /** Renames the bot and sets its visibility in one call. */
@@ -109,10 +73,6 @@ export async function deleteChatbot(client: ApiClient, id: string, typedChatbotN
 
 export async function setTextPrompt(client: ApiClient, id: string, textPrompt: string | null): Promise<void> {
   await client.patch(`${path(id)}/text-prompt`, { textPrompt });
-}
-
-export async function setDefaultModel(client: ApiClient, id: string, aiModelId: string): Promise<void> {
-  await client.patch(`${path(id)}/ai-model`, { aiModelId });
 }
 
 export async function setAvailableModels(client: ApiClient, id: string, availableModelIds: string[]): Promise<void> {
@@ -143,11 +103,6 @@ export async function uploadPublicFiles(client: ApiClient, files: File[]): Promi
   return answer.data.files ?? [];
 }
 
-export async function getMessageAllocation(client: ApiClient): Promise<MessageAllocation> {
-  const answer = await client.get<Envelope<MessageAllocation>>('/chatbot/analytics/message-allocation');
-  return answer.data;
-}
-
 export async function getAccountUsage(client: ApiClient): Promise<AccountUsage> {
   const answer = await client.get<Envelope<AccountUsage>>('/chatbot/analytics/user');
   return answer.data;
@@ -162,3 +117,15 @@ export async function getSubscriptionDisplay(client: ApiClient): Promise<Subscri
   const answer = await client.get<Envelope<{ subscription?: SubscriptionDisplay | null }>>('/subscription/me/display');
   return answer.data.subscription ?? null;
 }
+
+/** The account's meters, polled while shown: other devices and the widgets use up messages. */
+export const accountUsageQuery = () =>
+  queryOptions({
+    queryKey: botKeys.userAnalytics,
+    queryFn: () => getAccountUsage(api),
+    staleTime: USAGE_REFRESH_MS,
+    refetchInterval: USAGE_REFRESH_MS,
+  });
+
+export const subscriptionDisplayQuery = () =>
+  queryOptions({ queryKey: botKeys.subscriptionDisplay, queryFn: () => getSubscriptionDisplay(api) });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { botAvatarColor, botInitials, clampedPercent, formatCompactCount } from './format';
+import { clampedPercent, formatCompactCount } from './format';
 
 describe('formatCompactCount', () => {
   it.each([
@@ -19,21 +19,7 @@ describe('formatCompactCount', () => {
   });
 });
 
-describe('bot avatar', () => {
-  it.each([
-    ['Acme Support', 'AS'],
-    ['  harbor   hr helper ', 'HH'],
-    ['Nimbus', 'N'],
-    ['élan vital', 'ÉV'],
-    ['', ''],
-  ])('initials of %j are %j', (name, initials) => {
-    expect(botInitials(name)).toBe(initials);
-  });
-
-  it('cycles the five colours by list position', () => {
-    expect([0, 1, 4, 5, 7].map(botAvatarColor)).toEqual(['#1B6FB8', '#004790', '#16588E', '#1B6FB8', '#0A2E5C']);
-  });
-
+describe('clampedPercent', () => {
   it('clamps bar fills to 0–100 and treats an empty limit as 0', () => {
     expect([clampedPercent(5, 10), clampedPercent(15, 10), clampedPercent(3, 0), clampedPercent(-1, 10)]).toEqual([
       50, 100, 0, 0,

@@ -4,6 +4,8 @@
  * default); there is no run-time configuration.
  */
 export interface AppConfig {
+  /** The release number, x.y.z, from the host's CMake project. */
+  readonly version: string;
   /** "dev" or "release". */
   readonly profile: string;
   /** Backend base URL, without a trailing slash. */
@@ -24,6 +26,7 @@ export interface AppConfig {
 }
 
 export const config: AppConfig = Object.freeze({
+  version: import.meta.env.PALVINOR_VERSION,
   profile: import.meta.env.PALVINOR_PROFILE,
   apiBase: import.meta.env.PALVINOR_API_BASE.replace(/\/+$/, ''),
   apiHostPrimary: import.meta.env.PALVINOR_API_HOST_PRIMARY,

@@ -4,7 +4,7 @@ import { http, HttpResponse } from 'msw';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
 import { tokenManager } from '../../core/auth/tokenManager';
-import { ask, base, bot, conversationId, ndjson, renderPanel, serveChat } from '../../test/chatFixtures';
+import { ask, base, bot, conversationId, ndjson, renderPanel, serveChat } from './testFixtures';
 import { listenDuringTests, server } from '../../test/server';
 
 listenDuringTests();

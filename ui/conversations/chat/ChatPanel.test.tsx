@@ -4,7 +4,8 @@ import { http, HttpResponse } from 'msw';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
 import { tokenManager } from '../../core/auth/tokenManager';
-import { ask, base, bot, conversationId, ndjson, renderPanel, serveChat } from '../../test/chatFixtures';
+import { ask, base, bot, conversationId, ndjson, renderPanel, serveChat } from './testFixtures';
+import { conversationsKey } from './api';
 import { listenDuringTests, server } from '../../test/server';
 
 const citation = {
@@ -43,7 +44,7 @@ describe('ChatPanel', () => {
     expect(useActiveBotStore.getState().conversationId).toBe(conversationId);
     expect(useActiveBotStore.getState().lastCitations).toEqual([citation]);
     await waitFor(() => {
-      expect(invalidate).toHaveBeenCalledWith({ queryKey: ['conversations', bot.id] });
+      expect(invalidate).toHaveBeenCalledWith({ queryKey: conversationsKey(bot.id) });
     });
     // The reloaded copy (question only) has arrived by now and did not take the answer away.
     await waitFor(() => {

@@ -1,13 +1,14 @@
 import { Loader } from '@mantine/core';
 import { IconPaperclip } from '@tabler/icons-react';
 import { type CSSProperties, type KeyboardEvent, useCallback, useEffect, useMemo, useRef } from 'react';
+import { botInitials } from '../../core/chatbots/avatar';
 import type { Chatbot } from '../../core/chatbots/chatbot';
 import { useSessionStore } from '../../core/session/sessionStore';
 import { PendingChips, UploadStatus } from './AttachmentParts';
 import { ChatMenu, ModelSwitcher } from './ChatMenu';
 import { openCitation } from './citationOpener';
 import type { CitationView } from './citationView';
-import { greeting, titleInitials } from './inboxRules';
+import { greeting } from './inboxRules';
 import { MessageItem, ThinkingIndicator } from './MessageItem';
 import { DEGRADED_TEXT, useChatPanel } from './useChatPanel';
 import { contrastTextColor, readSuggestions, readWidgetLook } from './widgetLook';
@@ -24,7 +25,7 @@ export function ChatPanel({ agent, variant = 'default' }: ChatPanelProps) {
   const look = useMemo(() => readWidgetLook(agent.appearance), [agent.appearance]);
   const suggestions = useMemo(() => readSuggestions(agent.appearance), [agent.appearance]);
   const title = look.title ?? agent.name;
-  const botInitials = titleInitials(agent.name) || 'AI';
+  const answerInitials = botInitials(agent.name) || 'AI';
   const scroller = useRef<HTMLDivElement>(null);
   const fileInput = useRef<HTMLInputElement>(null);
   const { attachments } = panel;
@@ -203,7 +204,7 @@ export function ChatPanel({ agent, variant = 'default' }: ChatPanelProps) {
       ) : (
         <header className="pv-chat-head" style={{ background: look.headerBg, color: headerText }}>
           <span className="pv-head-initials" aria-hidden="true">
-            {titleInitials(title)}
+            {botInitials(title)}
           </span>
           <div className="pv-head-text">
             <div className="pv-chat-title">{title}</div>
@@ -253,7 +254,7 @@ export function ChatPanel({ agent, variant = 'default' }: ChatPanelProps) {
                         key={message.id ?? `local-${String(i)}`}
                         message={message}
                         look={look}
-                        botInitials={botInitials}
+                        botInitials={answerInitials}
                         chatbotId={agent.id}
                         user={user}
                         onOpenCitation={onOpenCitation}
@@ -269,7 +270,7 @@ export function ChatPanel({ agent, variant = 'default' }: ChatPanelProps) {
                               key={`local-${String(panel.messages.length)}`}
                               message={{ role: 'assistant', content: panel.streamingText, createdAt: '' }}
                               look={look}
-                              botInitials={botInitials}
+                              botInitials={answerInitials}
                               chatbotId={agent.id}
                               user={user}
                               streaming

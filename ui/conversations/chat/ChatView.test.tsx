@@ -103,6 +103,46 @@ describe('ChatView', () => {
     });
   });
 
+  it('creates a chatbot from the inbox with the shared dialog and makes it the active one', async () => {
+    backend();
+    const created: unknown[] = [];
+    let listed = 0;
+    server.use(
+      http.get(`${base}/chatbot`, () => {
+        listed += 1;
+        return HttpResponse.json({ data: { docs: bots } });
+      }),
+      http.get(`${base}/chatbot/analytics/message-allocation`, () =>
+        HttpResponse.json({ data: { isUnlimited: false, totalCredits: 1000, availableCredits: 400, bots: [] } }),
+      ),
+      http.get(`${base}/user/feature-usage/status`, () => HttpResponse.json({ data: { featureUsage: [] } })),
+      http.post(`${base}/chatbot`, async ({ request }) => {
+        created.push(await request.json());
+        return HttpResponse.json({ data: { chatbot: { id: 'new-bot' } } }, { status: 201 });
+      }),
+    );
+    const user = userEvent.setup();
+    signedInAs({ type: 'BUSINESS_OWNER', email: 'owner@example.com' });
+    await user.click(await screen.findByRole('button', { name: '+ New chatbot' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Create Chatbot' });
+    expect(await within(dialog).findByText('Remaining: 400')).toBeInTheDocument();
+    await user.type(within(dialog).getByLabelText('Bot Name'), 'Parcel Pal');
+    await user.type(within(dialog).getByLabelText(/Chat Limit/), '250');
+    const listedBefore = listed;
+    await user.click(within(dialog).getByRole('button', { name: 'Create Chatbot' }));
+
+    await waitFor(() => {
+      expect(useActiveBotStore.getState().agentId).toBe('new-bot');
+    });
+    expect(created).toEqual([{ name: 'Parcel Pal', chatLimit: 250, isPublic: true }]);
+    await waitFor(() => {
+      expect(listed).toBeGreaterThan(listedBefore);
+    });
+    await waitFor(() => {
+      expect(screen.queryByRole('dialog', { name: 'Create Chatbot' })).not.toBeInTheDocument();
+    });
+  });
+
   it('gives team members the thread list and the minimal panel, without sources, folders or bot creation', async () => {
     backend();
     signedInAs({ type: 'TEAM_MEMBER', email: 'member@example.com' });

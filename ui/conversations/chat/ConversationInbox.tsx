@@ -3,8 +3,8 @@ import { IconPin, IconPinFilled } from '@tabler/icons-react';
 import { useState } from 'react';
 import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
 import type { Chatbot } from '../../core/chatbots/chatbot';
-import { botAvatarColor, botInitials } from '../../bots/format';
-import { CreateChatbotDialog } from './CreateChatbotDialog';
+import { botAvatarColor, botInitials } from '../../core/chatbots/avatar';
+import { CreateChatbotDialog } from '../../core/chatbots/CreateChatbotDialog';
 import { conversationPreview, emptyInboxText, type InboxFilter, relativeTime } from './inboxRules';
 import { SearchField } from '../../core/records/SearchField';
 import { firstNonBlank } from './text';
@@ -25,14 +25,14 @@ interface Props {
   canCreateChatbot: boolean;
 }
 
-function BotAvatar({ bot, position }: { bot: Chatbot; position: number }) {
+function ChatbotAvatar({ chatbot, position }: { chatbot: Chatbot; position: number }) {
   return (
     <span
       className="pv-bot-avatar"
       style={{ background: botAvatarColor(Math.max(0, position)), color: '#fff' }}
       aria-hidden="true"
     >
-      {botInitials(bot.name)}
+      {botInitials(chatbot.name)}
     </span>
   );
 }
@@ -71,7 +71,7 @@ export function ConversationInbox({ chatbots, loading, failed, current, canCreat
           <Menu position="bottom-start" width="target">
             <Menu.Target>
               <button type="button" className="pv-switcher" aria-label="Switch chatbot">
-                <BotAvatar bot={current} position={currentPosition} />
+                <ChatbotAvatar chatbot={current} position={currentPosition} />
                 <span className="pv-switcher-text">
                   <span className="pv-switcher-name">{current.name}</span>
                   <span className="pv-chat-muted">{firstNonBlank(current.description, 'Knowledge agent')}</span>
@@ -86,7 +86,7 @@ export function ConversationInbox({ chatbots, loading, failed, current, canCreat
               {(chatbots ?? []).map((bot, i) => (
                 <Menu.Item
                   key={bot.id}
-                  leftSection={<BotAvatar bot={bot} position={i} />}
+                  leftSection={<ChatbotAvatar chatbot={bot} position={i} />}
                   onClick={() => {
                     setAgent(bot.id);
                   }}
@@ -234,6 +234,10 @@ export function ConversationInbox({ chatbots, loading, failed, current, canCreat
         opened={creating}
         onClose={() => {
           setCreating(false);
+        }}
+        onCreated={(id) => {
+          setCreating(false);
+          if (id !== undefined) setAgent(id);
         }}
       />
     </nav>

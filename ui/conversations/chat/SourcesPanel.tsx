@@ -1,11 +1,9 @@
-import { useQuery } from '@tanstack/react-query';
 import { useMemo } from 'react';
 import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
-import { api } from '../../core/api/ApiClient';
-import { fetchSourceCounts, sourceCountsKey } from './api';
 import { openCitation } from './citationOpener';
 import { buildCitationViews, canOpenCitation } from './citationView';
 import { syncLabel } from './inboxRules';
+import { useSourceCounts } from './useSourceCounts';
 
 const SNIPPET_MAX = 180;
 
@@ -19,11 +17,7 @@ export function SourcesPanel({ chatbotId }: { chatbotId: string }) {
   const open = useActiveBotStore((s) => s.sourcesPanelOpen);
   const setOpen = useActiveBotStore((s) => s.setSourcesPanelOpen);
   const views = useMemo(() => buildCitationViews(citations), [citations]);
-  const counts = useQuery({
-    queryKey: sourceCountsKey(chatbotId),
-    queryFn: () => fetchSourceCounts(api, chatbotId),
-    staleTime: 60_000,
-  });
+  const counts = useSourceCounts(chatbotId);
   if (views.length === 0) return null;
 
   if (!open) {

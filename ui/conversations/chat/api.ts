@@ -1,4 +1,6 @@
-import type { ApiClient, Envelope } from '../../core/api/ApiClient';
+import { queryOptions } from '@tanstack/react-query';
+import { api, type ApiClient, type Envelope } from '../../core/api/ApiClient';
+import type { AiModel } from '../../core/chatbots/chatbot';
 import { normaliseConversation, withPinnedFlag } from './chatMessages';
 import type { UploadLimits } from './attachmentRules';
 import type { DocumentStatus } from './documentFollower';
@@ -8,24 +10,27 @@ import { refreshOn } from '../../core/queries/refresh';
 
 export const CONVERSATION_LIST_LIMIT = 30;
 
-export const conversationsKey = (chatbotId: string) => ['conversations', chatbotId] as const;
+/*
+ * Keys name a family first and filter it with an object, so that a shorter key
+ * reaches every filter below it: ['chat-doc-limits', { chatbotId }] matches the
+ * limits of each of that bot's conversations.
+ */
+export const conversationsKey = (chatbotId: string) => ['conversations', { chatbotId }] as const;
 export const conversationKey = (conversationId: string) => ['conversation', conversationId] as const;
 export const aiModelsForMeKey = ['ai-models-for-me'] as const;
-export const sourceCountsKey = (chatbotId: string) => ['source-counts', chatbotId] as const;
-export const foldersKey = (chatbotId: string) => ['conversation-folders', chatbotId] as const;
-export const chatDocLimitsKey = (chatbotId: string, conversationId: string | null) =>
-  ['chat-doc-limits', chatbotId, conversationId] as const;
+export const sourceCountsKey = (chatbotId: string) => ['source-counts', { chatbotId }] as const;
+export const foldersKey = (chatbotId: string) => ['conversation-folders', { chatbotId }] as const;
 export const chatDocLimitsAll = ['chat-doc-limits'] as const;
-export const chatDocLimitsPrefix = (chatbotId: string) => [...chatDocLimitsAll, chatbotId] as const;
+export const chatDocLimitsPrefix = (chatbotId: string) => [...chatDocLimitsAll, { chatbotId }] as const;
+export const chatDocLimitsKey = (chatbotId: string, conversationId: string | null) =>
+  [...chatDocLimitsAll, { chatbotId, conversationId }] as const;
+
+const MODELS_FRESH_MS = 300_000;
+const SOURCE_COUNTS_FRESH_MS = 60_000;
+const LIMITS_FRESH_MS = 60_000;
 
 // A plan decides the attachment limits and the models offered.
 refreshOn('billingReturn', chatDocLimitsAll, aiModelsForMeKey);
-
-export interface AiModel {
-  id: string;
-  name: string;
-  isActive?: boolean;
-}
 
 export interface Folder {
   id: string;
@@ -185,3 +190,37 @@ export async function citationDownloadUrl(
   );
   return answer.data?.downloadUrl;
 }
+
+export const conversationListQuery = (chatbotId: string) =>
+  queryOptions({ queryKey: conversationsKey(chatbotId), queryFn: () => listConversations(api, chatbotId) });
+
+export const conversationQuery = (conversationId: string) =>
+  queryOptions({
+    queryKey: conversationKey(conversationId),
+    queryFn: () => getConversation(api, conversationId),
+    // Reloaded whenever the conversation is opened again: a copy loaded while
+    // a reply streamed lacks the reply.
+    staleTime: 0,
+    refetchOnReconnect: false,
+  });
+
+export const foldersQuery = (chatbotId: string) =>
+  queryOptions({ queryKey: foldersKey(chatbotId), queryFn: () => listFolders(api, chatbotId) });
+
+export const sourceCountsQuery = (chatbotId: string) =>
+  queryOptions({
+    queryKey: sourceCountsKey(chatbotId),
+    queryFn: () => fetchSourceCounts(api, chatbotId),
+    staleTime: SOURCE_COUNTS_FRESH_MS,
+  });
+
+export const aiModelsForMeQuery = () =>
+  queryOptions({ queryKey: aiModelsForMeKey, queryFn: () => aiModelsForMe(api), staleTime: MODELS_FRESH_MS });
+
+export const uploadLimitsQuery = (chatbotId: string, conversationId: string | null) =>
+  queryOptions({
+    queryKey: chatDocLimitsKey(chatbotId, conversationId),
+    queryFn: () => fetchUploadLimits(api, chatbotId, conversationId),
+    staleTime: LIMITS_FRESH_MS,
+    retry: false,
+  });

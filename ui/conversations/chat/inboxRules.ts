@@ -112,18 +112,6 @@ export function filterThreads(conversations: readonly Conversation[], search: st
   return [...visible.filter((c) => c.isPinned), ...visible.filter((c) => !c.isPinned)];
 }
 
-/** Initials of the first two words of a title, for the header's circle. */
-export function titleInitials(title: string): string {
-  return title
-    .trim()
-    .split(/\s+/)
-    .filter((w) => w !== '')
-    .slice(0, 2)
-    .map((w) => String.fromCodePoint(w.codePointAt(0) ?? 32))
-    .join('')
-    .toUpperCase();
-}
-
 export function greeting(hour: number): string {
   if (hour < 12) return 'Good morning';
   if (hour < 18) return 'Good afternoon';

@@ -2,13 +2,7 @@ import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { type DragEvent, useCallback, useEffect, useRef, useState } from 'react';
 import { api } from '../../core/api/ApiClient';
 import { errorText } from '../../core/desktop';
-import {
-  chatDocLimitsKey,
-  chatDocLimitsPrefix,
-  fetchDocumentStatus,
-  fetchUploadLimits,
-  uploadChatDocument,
-} from './api';
+import { chatDocLimitsPrefix, fetchDocumentStatus, uploadChatDocument, uploadLimitsQuery } from './api';
 import { acceptList, screenFiles } from './attachmentRules';
 import { followDocument } from './documentFollower';
 
@@ -28,16 +22,9 @@ interface Options {
   onUploaded: (fileName: string) => void;
 }
 
-const LIMITS_FRESH_MS = 60_000;
-
 export function useChatAttachments({ chatbotId, uploadsEnabled, conversationId, setError, onUploaded }: Options) {
   const queryClient = useQueryClient();
-  const limits = useQuery({
-    queryKey: chatDocLimitsKey(chatbotId, conversationId),
-    queryFn: () => fetchUploadLimits(api, chatbotId, conversationId),
-    staleTime: LIMITS_FRESH_MS,
-    retry: false,
-  });
+  const limits = useQuery(uploadLimitsQuery(chatbotId, conversationId));
   const [pending, setPending] = useState<File[]>([]);
   const [uploading, setUploading] = useState<{ name: string; size: number }[]>([]);
   const [processing, setProcessing] = useState<Record<string, ProcessingEntry>>({});

@@ -4,20 +4,16 @@ import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
 import { api } from '../../core/api/ApiClient';
 import { failureText } from '../../core/api/failureText';
 import type { Chatbot } from '../../core/chatbots/chatbot';
-import { setDefaultModel } from '../../bots/api';
-import { chatbotListKey } from '../../core/chatbots/api';
+import { chatbotListKey, setDefaultModel } from '../../core/chatbots/api';
 import { openExternalUrl } from '../../core/links/openExternalUrl';
 import {
-  aiModelsForMe,
-  aiModelsForMeKey,
+  aiModelsForMeQuery,
   conversationKey,
+  conversationQuery,
   conversationsKey,
   createConversation,
   createShareLink,
   deleteConversation,
-  fetchSourceCounts,
-  getConversation,
-  sourceCountsKey,
   togglePin,
 } from './api';
 import { asStoreCitations, lastAnswerCitations, syncWithStored } from './chatMessages';
@@ -25,13 +21,12 @@ import { notifyReply } from './replyNotification';
 import type { ChatMessage, Citation } from '../types';
 import { useChatAttachments } from './useChatAttachments';
 import { useReplyStream } from './useReplyStream';
+import { useSourceCounts } from './useSourceCounts';
 import { readWidgetLook } from './widgetLook';
 
 const NOTICE_MS = 3500;
 const STICKY_DISTANCE_PX = 80;
 const STREAM_DRAW_MS = 80;
-const MODELS_FRESH_MS = 300_000;
-const SOURCE_COUNTS_FRESH_MS = 60_000;
 
 export const DEGRADED_TEXT = 'Your network may be buffering the response — the full answer will appear when ready.';
 
@@ -137,27 +132,9 @@ export function useChatPanel(agent: Chatbot) {
     onUploaded: appendUploadedLine,
   });
 
-  const stored = useQuery({
-    queryKey: conversationKey(conversationId ?? ''),
-    queryFn: () => getConversation(api, conversationId ?? ''),
-    enabled: conversationId !== null,
-    // Reloaded whenever the conversation is opened again: a copy loaded while
-    // a reply streamed lacks the reply.
-    staleTime: 0,
-    refetchOnReconnect: false,
-  });
-
-  const counts = useQuery({
-    queryKey: sourceCountsKey(agent.id),
-    queryFn: () => fetchSourceCounts(api, agent.id),
-    staleTime: SOURCE_COUNTS_FRESH_MS,
-  });
-
-  const models = useQuery({
-    queryKey: aiModelsForMeKey,
-    queryFn: () => aiModelsForMe(api),
-    staleTime: MODELS_FRESH_MS,
-  });
+  const stored = useQuery({ ...conversationQuery(conversationId ?? ''), enabled: conversationId !== null });
+  const counts = useSourceCounts(agent.id);
+  const models = useQuery(aiModelsForMeQuery());
 
   useEffect(() => {
     // "The conversation last sent into" matters only while it stays active.

@@ -6,11 +6,11 @@ import { useDebouncedValue } from '../../core/records/useTimedFlag';
 import { showToast } from '../../core/toast/toastStore';
 import {
   conversationKey,
+  conversationListQuery,
   conversationsKey,
   createFolder,
   foldersKey,
-  listConversations,
-  listFolders,
+  foldersQuery,
   moveConversation,
   togglePin,
 } from './api';
@@ -25,21 +25,13 @@ function showFailure(title: string, failure: unknown) {
 }
 
 export function useConversationList(chatbotId: string | undefined) {
-  return useQuery({
-    queryKey: conversationsKey(chatbotId ?? ''),
-    queryFn: () => listConversations(api, chatbotId ?? ''),
-    enabled: chatbotId !== undefined,
-  });
+  return useQuery({ ...conversationListQuery(chatbotId ?? ''), enabled: chatbotId !== undefined });
 }
 
 export function useInbox(chatbotId: string | undefined) {
   const queryClient = useQueryClient();
   const conversations = useConversationList(chatbotId);
-  const folders = useQuery({
-    queryKey: foldersKey(chatbotId ?? ''),
-    queryFn: () => listFolders(api, chatbotId ?? ''),
-    enabled: chatbotId !== undefined,
-  });
+  const folders = useQuery({ ...foldersQuery(chatbotId ?? ''), enabled: chatbotId !== undefined });
   const [filter, setFilter] = useState<InboxFilter>('all');
   const [folderId, setFolderId] = useState<string | null>(null);
   const [search, setSearch] = useState('');

@@ -1,3 +1,5 @@
+import { parseAppearance } from '../../core/chatbots/chatbot';
+
 /** How the chat panel looks, read from the chatbot's stored appearance. */
 export interface WidgetLook {
   title?: string;
@@ -20,13 +22,8 @@ function asObject(value: unknown): Json {
   return typeof value === 'object' && value !== null && !Array.isArray(value) ? (value as Json) : {};
 }
 
-export function parseAppearance(appearance: string | null | undefined): Json {
-  if (!appearance) return {};
-  try {
-    return asObject(JSON.parse(appearance));
-  } catch {
-    return {};
-  }
+function appearanceOf(appearance: string | null | undefined): Json {
+  return parseAppearance(appearance) ?? {};
 }
 
 function firstText(doc: Json, keys: string[]): string | undefined {
@@ -49,7 +46,7 @@ function colour(value: unknown): string | undefined {
 }
 
 export function readWidgetLook(appearance: string | null | undefined): WidgetLook {
-  const doc = parseAppearance(appearance);
+  const doc = appearanceOf(appearance);
   const branding = asObject(doc.brandingCustomization);
   const whiteLabel = asObject(doc.whiteLabelCustomization);
   let footer: WidgetLook['footer'] = { kind: 'default' };
@@ -75,7 +72,7 @@ export function readWidgetLook(appearance: string | null | undefined): WidgetLoo
 
 /** Starter questions: at most four, blank ones dropped. */
 export function readSuggestions(appearance: string | null | undefined): string[] {
-  const doc = parseAppearance(appearance);
+  const doc = appearanceOf(appearance);
   if (doc.suggestionsChecked === false || !Array.isArray(doc.suggestions)) return [];
   const texts: string[] = [];
   for (const entry of doc.suggestions as unknown[]) {

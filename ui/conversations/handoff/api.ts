@@ -1,4 +1,5 @@
-import type { ApiClient, Envelope } from '../../core/api/ApiClient';
+import { keepPreviousData, queryOptions } from '@tanstack/react-query';
+import { api, type ApiClient, type Envelope } from '../../core/api/ApiClient';
 
 export type HandoffStatus = 'PENDING' | 'IN_PROGRESS' | 'RESOLVED' | 'CANCELLED';
 
@@ -19,11 +20,12 @@ export interface HandoffAnalytics {
   avgResponseTimeMinutes?: number;
 }
 
-export const handoffListsOf = (chatbotId: string) => ['handoff', chatbotId] as const;
+/** Every list of one bot, whatever its search and status (filters match as partial objects). */
+export const handoffListsOf = (chatbotId: string) => ['handoff', { chatbotId }] as const;
 export const handoffKey = (chatbotId: string, search: string, status: string) =>
-  [...handoffListsOf(chatbotId), search, status] as const;
-export const handoffAnalyticsKey = (chatbotId: string) => ['handoff-analytics', chatbotId] as const;
-export const handoffSettingsKey = (chatbotId: string) => ['handoff-settings', chatbotId] as const;
+  ['handoff', { chatbotId, search, status }] as const;
+export const handoffAnalyticsKey = (chatbotId: string) => ['handoff-analytics', { chatbotId }] as const;
+export const handoffSettingsKey = (chatbotId: string) => ['handoff-settings', { chatbotId }] as const;
 
 export async function listHandoffs(
   client: ApiClient,
@@ -67,3 +69,17 @@ export async function handoffSettings(client: ApiClient, chatbotId: string): Pro
 export async function switchHandoff(client: ApiClient, chatbotId: string, handoffEnabled: boolean): Promise<void> {
   await client.patch(`/chatbot/${encodeURIComponent(chatbotId)}/handoff-settings`, { handoffEnabled });
 }
+
+/** A new search or status keeps the previous list up while it loads. */
+export const handoffListQuery = (chatbotId: string, search: string, status: string) =>
+  queryOptions({
+    queryKey: handoffKey(chatbotId, search, status),
+    queryFn: () => listHandoffs(api, chatbotId, search, status),
+    placeholderData: keepPreviousData,
+  });
+
+export const handoffAnalyticsQuery = (chatbotId: string) =>
+  queryOptions({ queryKey: handoffAnalyticsKey(chatbotId), queryFn: () => handoffAnalytics(api, chatbotId) });
+
+export const handoffSettingsQuery = (chatbotId: string) =>
+  queryOptions({ queryKey: handoffSettingsKey(chatbotId), queryFn: () => handoffSettings(api, chatbotId) });

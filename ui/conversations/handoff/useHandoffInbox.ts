@@ -1,14 +1,5 @@
-import { keepPreviousData, useQuery } from '@tanstack/react-query';
-import { api } from '../../core/api/ApiClient';
-import {
-  handoffAnalytics,
-  handoffAnalyticsKey,
-  handoffKey,
-  type HandoffRequest,
-  handoffSettings,
-  handoffSettingsKey,
-  listHandoffs,
-} from './api';
+import { useQuery } from '@tanstack/react-query';
+import { handoffAnalyticsQuery, handoffListQuery, type HandoffRequest, handoffSettingsQuery } from './api';
 import { IDLE_REFRESH_MS, listRefreshMs, settleSelection } from './handoffRules';
 
 /** The inbox's three queries; the list reloads faster while the request in view is open. */
@@ -19,27 +10,17 @@ export function useHandoffInbox(
   selectedId: string | null,
 ) {
   const bot = chatbotId ?? '';
+  const enabled = chatbotId !== undefined;
   const list = useQuery({
-    queryKey: handoffKey(bot, search, status),
-    queryFn: () => listHandoffs(api, bot, search, status),
-    enabled: chatbotId !== undefined,
-    placeholderData: keepPreviousData,
+    ...handoffListQuery(bot, search, status),
+    enabled,
     refetchInterval: (query) => {
       const requests: HandoffRequest[] = query.state.data ?? [];
       const shown = settleSelection(requests, selectedId);
       return listRefreshMs(requests.find((request) => request.id === shown));
     },
   });
-  const analytics = useQuery({
-    queryKey: handoffAnalyticsKey(bot),
-    queryFn: () => handoffAnalytics(api, bot),
-    enabled: chatbotId !== undefined,
-    refetchInterval: IDLE_REFRESH_MS,
-  });
-  const settings = useQuery({
-    queryKey: handoffSettingsKey(bot),
-    queryFn: () => handoffSettings(api, bot),
-    enabled: chatbotId !== undefined,
-  });
+  const analytics = useQuery({ ...handoffAnalyticsQuery(bot), enabled, refetchInterval: IDLE_REFRESH_MS });
+  const settings = useQuery({ ...handoffSettingsQuery(bot), enabled });
   return { list, analytics, settings };
 }

@@ -1,12 +1,9 @@
-import { useQuery, useQueryClient } from '@tanstack/react-query';
-import { api } from '../../core/api/ApiClient';
+import { useQueryClient } from '@tanstack/react-query';
 import type { Conversation } from '../types';
-import { chatlogDetailKey, getConversation } from './api';
+import { chatlogDetailKey } from './api';
 import { countryFlag, countryName, displayLanguage, startedAt, startStamp, transcriptLine } from './historyRows';
+import { useChatlogDetail } from './useChatlogs';
 import { useTranscriptTranslation } from './useTranscriptTranslation';
-
-const FRESH_MS = 60_000;
-const KEEP_MS = 300_000;
 
 interface Props {
   row: Conversation;
@@ -31,12 +28,7 @@ function clock(createdAt: string): string {
 export function HistoryDetail(props: Props) {
   const { row, chatbotId, canEdit, canDelete, sent } = props;
   const queryClient = useQueryClient();
-  const transcript = useQuery({
-    queryKey: chatlogDetailKey(row.id),
-    queryFn: () => getConversation(api, row.id),
-    staleTime: FRESH_MS,
-    gcTime: KEEP_MS,
-  });
+  const transcript = useChatlogDetail(row.id);
   const lines = (transcript.data?.messages ?? []).map(transcriptLine);
   const translation = useTranscriptTranslation(chatbotId, row.id, transcript.data, lines, canEdit);
   const model = transcript.data?.aiModel?.name ?? row.chatbot?.aiModel?.name ?? '—';

@@ -1,10 +1,7 @@
-import { useQuery } from '@tanstack/react-query';
 import { useState } from 'react';
-import { api } from '../../core/api/ApiClient';
-import { canTranslate, canTranslateKey, TRANSLATION_LANGUAGES } from './api';
+import { TRANSLATION_LANGUAGES } from './api';
 import { SelectField } from '../../core/records/SelectField';
-
-const ALLOWANCE_REFRESH_MS = 10_000;
+import { useTranslationAllowance } from './useTranscriptTranslation';
 
 interface Props {
   checkedCount: number;
@@ -27,12 +24,7 @@ export function translateHint(
 export function TranslationCard({ checkedCount, canEdit, onTranslate }: Props) {
   const [open, setOpen] = useState(false);
   const [language, setLanguage] = useState<string>('English');
-  const allowance = useQuery({
-    queryKey: canTranslateKey,
-    queryFn: () => canTranslate(api),
-    enabled: open,
-    refetchInterval: ALLOWANCE_REFRESH_MS,
-  });
+  const allowance = useTranslationAllowance(open);
   const blocked = !canEdit || checkedCount === 0 || allowance.data?.canTranslate === false;
   return (
     <section className="pv-records-card">

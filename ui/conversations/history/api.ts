@@ -1,15 +1,26 @@
-import type { ApiClient, Envelope } from '../../core/api/ApiClient';
+import { infiniteQueryOptions, partialMatchKey, queryOptions } from '@tanstack/react-query';
+import { api, type ApiClient, type Envelope } from '../../core/api/ApiClient';
 import { csvAnswerText } from '../../core/records/csvAnswer';
-import { appendRange, type DateRange, type RangeQuery } from '../../core/records/dateRanges';
+import { appendRange, type DateRange, rangeQuery, type RangeQuery } from '../../core/records/dateRanges';
 import type { Conversation } from '../types';
-import type { ConversationPage } from './historyRows';
+import { anyTranslating, type ConversationPage } from './historyRows';
 
 export const PAGE_SIZE = 50;
 const EXPORT_LIMIT = '500';
 
+/** One list of chat logs: a bot's, narrowed by the search and the period (start and end for 'custom'). */
+export interface ChatlogFilter {
+  chatbotId: string;
+  search: string;
+  range: DateRange;
+  start: string;
+  end: string;
+}
+
 export const chatlogsAll = ['chatlogs'] as const;
-export const chatlogsKey = (chatbotId: string, search: string, range: DateRange, start: string, end: string) =>
-  [...chatlogsAll, chatbotId, search, range, start, end] as const;
+/** Every list of one bot, whatever its search and period (filters match as partial objects). */
+export const chatlogsOfBotKey = (chatbotId: string) => [...chatlogsAll, 'list', { chatbotId }] as const;
+export const chatlogsKey = (filter: ChatlogFilter) => [...chatlogsAll, 'list', filter] as const;
 export const chatlogDetailsAll = ['chatlog-detail'] as const;
 export const chatlogDetailKey = (id: string) => [...chatlogDetailsAll, id] as const;
 export const canTranslateKey = ['can-translate'] as const;
@@ -33,6 +44,12 @@ export const TRANSLATION_LANGUAGES = [
   'Vietnamese',
   'Polish',
 ] as const;
+
+const LIST_FRESH_MS = 60_000;
+const KEEP_MS = 300_000;
+const TRANSLATING_REFRESH_MS = 3000;
+const ALLOWANCE_REFRESH_MS = 10_000;
+const FOLLOW_MS = 2500;
 
 export type TranslationStatus = 'TRANSLATING' | 'TRANSLATED' | 'FAILED' | 'ORIGINAL';
 
@@ -135,3 +152,60 @@ export async function deleteConversations(client: ApiClient, chatbotId: string, 
 export function bulkExportName(botName: string | undefined): string {
   return `${(botName ?? 'chat').replace(/\s+/g, '-')}-chat-logs.csv`;
 }
+
+/**
+ * The chat-log pages of one bot and filter. Page n + 1 follows while the last
+ * page says there is more; the previous result stays up while a new filter
+ * loads (never another bot's); the list refreshes every 3 s while anything
+ * listed is translating.
+ */
+export const chatlogsQuery = (filter: ChatlogFilter) =>
+  infiniteQueryOptions({
+    queryKey: chatlogsKey(filter),
+    queryFn: ({ pageParam }) =>
+      listConversationPage(
+        api,
+        filter.chatbotId,
+        pageParam,
+        filter.search,
+        rangeQuery(filter.range, filter.start, filter.end),
+      ),
+    initialPageParam: 1,
+    getNextPageParam: (last: ConversationPage, pages) =>
+      last.pagination?.hasNextPage === true ? pages.length + 1 : undefined,
+    placeholderData: (previous, previousQuery) =>
+      previousQuery && partialMatchKey(previousQuery.queryKey, chatlogsOfBotKey(filter.chatbotId))
+        ? previous
+        : undefined,
+    staleTime: LIST_FRESH_MS,
+    gcTime: KEEP_MS,
+    refetchInterval: (current) => (anyTranslating(current.state.data?.pages) ? TRANSLATING_REFRESH_MS : false),
+  });
+
+export const chatlogDetailQuery = (id: string) =>
+  queryOptions({
+    queryKey: chatlogDetailKey(id),
+    queryFn: () => getConversation(api, id),
+    staleTime: LIST_FRESH_MS,
+    gcTime: KEEP_MS,
+  });
+
+/** The account's translation allowance, refreshed while it is shown. */
+export const translationAllowanceQuery = () =>
+  queryOptions({ queryKey: canTranslateKey, queryFn: () => canTranslate(api), refetchInterval: ALLOWANCE_REFRESH_MS });
+
+/** Follows one conversation's translation; `onStatus` hears each answer before the query settles. */
+export const translationStatusQuery = (
+  conversationId: string,
+  onStatus: (status: TranslationStatus | null) => Promise<void> | void,
+) =>
+  queryOptions({
+    queryKey: translationKey(conversationId),
+    queryFn: async () => {
+      const status = await translationStatus(api, conversationId);
+      await onStatus(status);
+      return status;
+    },
+    refetchInterval: FOLLOW_MS,
+    gcTime: 0,
+  });

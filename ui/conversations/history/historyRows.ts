@@ -55,6 +55,10 @@ export function startedAt(conversation: Conversation): number {
  * first occurrence wins), narrowed to a display language when one is chosen,
  * and ordered by start time.
  */
+export function anyTranslating(pages: readonly ConversationPage[] | undefined): boolean {
+  return (pages ?? []).some((page) => page.docs.some((row) => row.translationStatus === 'TRANSLATING'));
+}
+
 export function shownRows(pages: readonly ConversationPage[], language: string, order: SortOrder): Conversation[] {
   const seen = new Set<string>();
   const rows: Conversation[] = [];

@@ -1,24 +1,9 @@
-import { useInfiniteQuery, useQueryClient } from '@tanstack/react-query';
+import { useInfiniteQuery, useQuery, useQueryClient } from '@tanstack/react-query';
 import { useEffect, useRef } from 'react';
-import { api } from '../../core/api/ApiClient';
-import { type DateRange, rangeQuery } from '../../core/records/dateRanges';
-import { chatlogDetailKey, chatlogsKey, listConversationPage } from './api';
-import type { ConversationPage } from './historyRows';
+import type { DateRange } from '../../core/records/dateRanges';
+import { chatlogDetailKey, chatlogDetailQuery, chatlogsQuery } from './api';
 
-const FRESH_MS = 60_000;
-const KEEP_MS = 300_000;
-const TRANSLATING_REFRESH_MS = 3000;
-
-export function anyTranslating(pages: readonly ConversationPage[] | undefined): boolean {
-  return (pages ?? []).some((page) => page.docs.some((row) => row.translationStatus === 'TRANSLATING'));
-}
-
-/**
- * The chat-log pages of one bot and filter. Page n + 1 follows while the last
- * page says there is more; the previous result stays up while a new filter
- * loads (never another bot's); the list refreshes every 3 s while anything
- * listed is translating.
- */
+/** The chat-log pages of one bot and filter; nothing is fetched until there is a bot. */
 export function useChatlogs(
   chatbotId: string | undefined,
   search: string,
@@ -28,17 +13,8 @@ export function useChatlogs(
 ) {
   const queryClient = useQueryClient();
   const query = useInfiniteQuery({
-    queryKey: chatlogsKey(chatbotId ?? '', search, range, start, end),
-    queryFn: ({ pageParam }) =>
-      listConversationPage(api, chatbotId ?? '', pageParam, search, rangeQuery(range, start, end)),
-    initialPageParam: 1,
-    getNextPageParam: (last: ConversationPage, pages) =>
-      last.pagination?.hasNextPage === true ? pages.length + 1 : undefined,
+    ...chatlogsQuery({ chatbotId: chatbotId ?? '', search, range, start, end }),
     enabled: chatbotId !== undefined,
-    placeholderData: (previous, previousQuery) => (previousQuery?.queryKey[1] === chatbotId ? previous : undefined),
-    staleTime: FRESH_MS,
-    gcTime: KEEP_MS,
-    refetchInterval: (current) => (anyTranslating(current.state.data?.pages) ? TRANSLATING_REFRESH_MS : false),
   });
 
   // A conversation that leaves "TRANSLATING" has a new transcript.
@@ -56,4 +32,9 @@ export function useChatlogs(
   }, [query.data, queryClient]);
 
   return query;
+}
+
+/** One conversation's whole transcript. */
+export function useChatlogDetail(id: string) {
+  return useQuery(chatlogDetailQuery(id));
 }

@@ -3,10 +3,14 @@ import { useState } from 'react';
 import { api } from '../../core/api/ApiClient';
 import { useKeyedState } from '../../core/records/useKeyedState';
 import type { Conversation } from '../types';
-import { chatlogDetailsAll, chatlogsAll, startTranslation, translationKey, translationStatus } from './api';
+import {
+  chatlogDetailsAll,
+  chatlogsAll,
+  startTranslation,
+  translationAllowanceQuery,
+  translationStatusQuery,
+} from './api';
 import type { TranscriptLine } from './historyRows';
-
-const FOLLOW_MS = 2500;
 
 /**
  * The translate button of one open transcript: starting a translation, following
@@ -28,9 +32,7 @@ export function useTranscriptTranslation(
   const serverTranslating = transcript?.translationStatus === 'TRANSLATING';
   const polling = following || serverTranslating;
   useQuery({
-    queryKey: translationKey(conversationId),
-    queryFn: async () => {
-      const status = await translationStatus(api, conversationId);
+    ...translationStatusQuery(conversationId, async (status) => {
       if (status === 'TRANSLATED') {
         setFollowing(false);
         setShown(true);
@@ -41,11 +43,8 @@ export function useTranscriptTranslation(
       } else if (status === 'FAILED' || status === 'ORIGINAL') {
         setFollowing(false);
       }
-      return status;
-    },
+    }),
     enabled: polling,
-    refetchInterval: FOLLOW_MS,
-    gcTime: 0,
   });
 
   const start = useMutation({
@@ -79,4 +78,9 @@ export function useTranscriptTranslation(
     start.mutate();
   };
   return { label, onClick, disabled: !canEdit && !hasTranslation, showing, translating, error };
+}
+
+/** The account's translation allowance, loaded only while the translation card is open. */
+export function useTranslationAllowance(open: boolean) {
+  return useQuery({ ...translationAllowanceQuery(), enabled: open });
 }

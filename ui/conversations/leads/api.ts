@@ -1,6 +1,7 @@
-import type { ApiClient, Envelope } from '../../core/api/ApiClient';
+import { partialMatchKey, queryOptions } from '@tanstack/react-query';
+import { api, type ApiClient, type Envelope } from '../../core/api/ApiClient';
 import { csvAnswerText } from '../../core/records/csvAnswer';
-import { appendRange, type DateRange, type RangeQuery } from '../../core/records/dateRanges';
+import { appendRange, type DateRange, rangeQuery, type RangeQuery } from '../../core/records/dateRanges';
 
 export interface Lead {
   id: string;
@@ -19,15 +20,20 @@ export interface LeadPage {
 export const LEADS_PAGE_STEP = 50;
 const EXPORT_LIMIT = '1000';
 
+/** One list of leads: a bot's, narrowed by search and period, as many as `pageSize`. */
+export interface LeadFilter {
+  chatbotId: string;
+  pageSize: number;
+  search: string;
+  range: DateRange;
+  start: string;
+  end: string;
+}
+
 export const leadsAll = ['leads'] as const;
-export const leadsKey = (
-  chatbotId: string,
-  pageSize: number,
-  search: string,
-  range: DateRange,
-  start: string,
-  end: string,
-) => [...leadsAll, chatbotId, pageSize, search, range, start, end] as const;
+/** Every list of one bot, whatever its filter (filters match as partial objects). */
+export const leadsOfBotKey = (chatbotId: string) => [...leadsAll, 'list', { chatbotId }] as const;
+export const leadsKey = (filter: LeadFilter) => [...leadsAll, 'list', filter] as const;
 
 export async function listLeads(
   client: ApiClient,
@@ -105,3 +111,19 @@ export async function deleteLeads(client: ApiClient, chatbotId: string, leadIds:
     ...(search !== '' ? { search } : {}),
   });
 }
+
+/** A new filter keeps the previous answer on screen while it loads, but never one of another bot. */
+export const leadsQuery = (filter: LeadFilter) =>
+  queryOptions({
+    queryKey: leadsKey(filter),
+    queryFn: () =>
+      listLeads(
+        api,
+        filter.chatbotId,
+        filter.pageSize,
+        filter.search,
+        rangeQuery(filter.range, filter.start, filter.end),
+      ),
+    placeholderData: (previous, previousQuery) =>
+      previousQuery && partialMatchKey(previousQuery.queryKey, leadsOfBotKey(filter.chatbotId)) ? previous : undefined,
+  });

@@ -1,9 +1,7 @@
 import { useQuery } from '@tanstack/react-query';
 import { useState } from 'react';
-import { api } from '../../core/api/ApiClient';
 import type { DateRange } from '../../core/records/dateRanges';
-import { rangeQuery } from '../../core/records/dateRanges';
-import { type LeadPage, leadsKey, listLeads } from './api';
+import { type LeadPage, leadsQuery } from './api';
 
 /**
  * The leads list for one bot. It waits for a start date under "Custom", and
@@ -21,10 +19,8 @@ export function useLeadsList(
 ) {
   const enabled = chatbotId !== undefined && (range !== 'Custom' || start !== '');
   const query = useQuery({
-    queryKey: leadsKey(chatbotId ?? '', pageSize, search, range, start, end),
-    queryFn: () => listLeads(api, chatbotId ?? '', pageSize, search, rangeQuery(range, start, end)),
+    ...leadsQuery({ chatbotId: chatbotId ?? '', pageSize, search, range, start, end }),
     enabled,
-    placeholderData: (previous, previousQuery) => (previousQuery?.queryKey[1] === chatbotId ? previous : undefined),
   });
   // The last page loaded for these filters, adjusted while rendering.
   const filters = `${chatbotId ?? ''}|${search}|${range}|${start}|${end}`;

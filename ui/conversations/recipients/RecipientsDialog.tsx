@@ -1,17 +1,11 @@
 import { Button, Group, Modal, Stack, Text, TextInput } from '@mantine/core';
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
 import { api } from '../../core/api/ApiClient';
-import {
-  listRecipients,
-  type Recipient,
-  recipientsKey,
-  type RecipientType,
-  removeRecipients,
-  storeRecipients,
-} from './api';
+import { type Recipient, recipientsKey, type RecipientType, removeRecipients, storeRecipients } from './api';
 import { failureText } from '../../core/api/failureText';
 import { addAddress, recipientChanges } from './recipientRules';
+import { useRecipients } from './useRecipients';
 
 interface Props {
   opened: boolean;
@@ -24,11 +18,7 @@ interface Props {
 
 /** The notification recipients of one bot and type, edited as a list of address chips. */
 export function RecipientsDialog({ opened, onClose, type, chatbotId, description }: Props) {
-  const stored = useQuery({
-    queryKey: recipientsKey(type, chatbotId),
-    queryFn: () => listRecipients(api, type, chatbotId),
-    enabled: opened,
-  });
+  const stored = useRecipients(type, chatbotId, opened);
   return (
     <Modal opened={opened} onClose={onClose} title="Notification recipients" centered>
       <Stack gap="sm">

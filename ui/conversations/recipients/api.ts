@@ -1,4 +1,5 @@
-import type { ApiClient, Envelope } from '../../core/api/ApiClient';
+import { queryOptions } from '@tanstack/react-query';
+import { api, type ApiClient, type Envelope } from '../../core/api/ApiClient';
 
 /** Who is e-mailed: chat-log transcripts, handoff alerts, or leads. */
 export type RecipientType = 'CHATLOG' | 'HANDOFF' | 'LEAD';
@@ -8,7 +9,7 @@ export interface Recipient {
   email: string;
 }
 
-export const recipientsKey = (type: RecipientType, chatbotId: string) => ['recipients', type, chatbotId] as const;
+export const recipientsKey = (type: RecipientType, chatbotId: string) => ['recipients', { type, chatbotId }] as const;
 
 export async function listRecipients(client: ApiClient, type: RecipientType, chatbotId: string): Promise<Recipient[]> {
   const answer = await client.get<Envelope<{ emails?: Recipient[] }>>(
@@ -29,3 +30,6 @@ export async function storeRecipients(
 ): Promise<void> {
   await client.post('/email-storage/bulk', { emails, type, chatbotId });
 }
+
+export const recipientsQuery = (type: RecipientType, chatbotId: string) =>
+  queryOptions({ queryKey: recipientsKey(type, chatbotId), queryFn: () => listRecipients(api, type, chatbotId) });

@@ -9,5 +9,5 @@ export const BILLING_RELOAD_DELAYS_MS = [4000, 10000, 20000] as const;
  * `refreshOn('billingReturn', …)` in its api.ts.
  */
 export function invalidateBillingQueries(client: QueryClient): void {
-  refreshFor(client, 'billingReturn');
+  void refreshFor(client, 'billingReturn');
 }

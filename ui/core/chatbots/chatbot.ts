@@ -53,6 +53,16 @@ export interface AppearanceDocument {
   [key: string]: unknown;
 }
 
+/** A language model a chatbot can answer with. */
+export interface AiModel {
+  id: string;
+  name: string;
+  /** Missing reads as active. */
+  isActive?: boolean;
+  trainsOnUserData?: string;
+  messageCredit?: number;
+}
+
 /** One chatbot as the backend returns it; every field but `id` and `name` may be missing. */
 export interface Chatbot {
   id: string;
@@ -85,11 +95,15 @@ export interface Chatbot {
   updatedAt?: string;
 }
 
-/** The appearance text as an object; missing text is "{}", and anything but a JSON object is null. */
-export function parseAppearance(text: string | undefined): AppearanceDocument | null {
+/**
+ * The one reader of the appearance text: missing or empty text is "{}", and
+ * anything but a JSON object is null.
+ */
+export function parseAppearance(text: string | null | undefined): AppearanceDocument | null {
+  if (text === null || text === undefined || text === '') return {};
   let parsed: unknown;
   try {
-    parsed = JSON.parse(text ?? '{}');
+    parsed = JSON.parse(text);
   } catch {
     return null;
   }

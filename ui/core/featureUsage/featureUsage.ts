@@ -1,8 +1,3 @@
-import { useQuery } from '@tanstack/react-query';
-import { api, type ApiClient } from '../api/ApiClient';
-import { useSessionStore } from '../session/sessionStore';
-import { refreshOn } from '../queries/refresh';
-
 export interface FeatureUsageEntry {
   featureName: string;
   used: number;
@@ -12,9 +7,6 @@ export interface FeatureUsageEntry {
 }
 
 export type FeatureUsageMap = ReadonlyMap<string, FeatureUsageEntry>;
-
-export const featureUsageKey = ['feature-usage'] as const;
-refreshOn('billingReturn', featureUsageKey);
 
 function numberOr0(value: unknown): number {
   return typeof value === 'number' && Number.isFinite(value) ? value : 0;
@@ -45,15 +37,4 @@ export function toFeatureUsageMap(data: unknown): FeatureUsageMap {
 /** Whether an entry puts no cap on its feature. */
 export function isUnlimitedEntry(entry: FeatureUsageEntry): boolean {
   return entry.isUnlimited || entry.limit === -1;
-}
-
-export async function fetchFeatureUsage(client: ApiClient): Promise<FeatureUsageMap> {
-  const answer = await client.get('/user/feature-usage/status');
-  return toFeatureUsageMap(answer.data);
-}
-
-/** The account's feature usage; never fetched for team members. */
-export function useFeatureUsage() {
-  const isTeamMember = useSessionStore((state) => state.user?.type === 'TEAM_MEMBER');
-  return useQuery({ queryKey: featureUsageKey, queryFn: () => fetchFeatureUsage(api), enabled: !isTeamMember });
 }

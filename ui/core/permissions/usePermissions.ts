@@ -1,8 +1,7 @@
 import { useQuery } from '@tanstack/react-query';
 import { useEffect, useMemo } from 'react';
 import { useActiveBotStore } from '../activeBot/activeBotStore';
-import { api } from '../api/ApiClient';
-import { assignedBotsKey, chatbotListKey, listAssignedChatbots, listChatbots } from '../chatbots/api';
+import { assignedChatbotsQuery, chatbotListQuery } from '../chatbots/api';
 import { useSessionStore } from '../session/sessionStore';
 import type { AdminPermissionKey } from '../session/user';
 import { type Action, adminCan, type Area, areaRights, type Assignments, isTeamMember } from './rights';
@@ -17,11 +16,9 @@ export interface PermissionModel {
   allowedViews: ReadonlySet<ViewId>;
 }
 
-const ASSIGNMENTS_FRESH_MS = 60_000;
-
 /** The shared chatbot list query ("chatbots"); every per-bot view and the permission model read it. */
 export function useChatbotList(enabled = true) {
-  return useQuery({ queryKey: chatbotListKey, queryFn: () => listChatbots(api), enabled });
+  return useQuery({ ...chatbotListQuery(), enabled });
 }
 
 /** The signed-in user's rights, recomputed when the user, the assignments, the bot list or the active bot change. */
@@ -31,12 +28,7 @@ export function usePermissions(): PermissionModel {
   const agentId = useActiveBotStore((state) => state.agentId);
   const member = isTeamMember(user);
 
-  const assigned = useQuery({
-    queryKey: assignedBotsKey,
-    queryFn: () => listAssignedChatbots(api),
-    enabled: authenticated && member,
-    staleTime: ASSIGNMENTS_FRESH_MS,
-  });
+  const assigned = useQuery({ ...assignedChatbotsQuery(), enabled: authenticated && member });
   const chatbots = useChatbotList(authenticated);
 
   // A failed background refetch leaves the query in error with the last data still

@@ -10,7 +10,7 @@ it('reloads what the folders registered for an occasion, each key once and as a 
   const client = new QueryClient();
   client.setQueryData(['widgets', 'page', 2], 'x');
   client.setQueryData(['other'], 'y');
-  refreshFor(client, 'botSwitch');
+  void refreshFor(client, 'botSwitch');
   expect(client.getQueryState(['widgets', 'page', 2])?.isInvalidated).toBe(true);
   expect(client.getQueryState(['other'])?.isInvalidated).toBe(false);
   expect(registeredFor('billingReturn')).not.toContainEqual(['widgets']);

@@ -1,9 +1,9 @@
 import type { QueryClient, QueryKey } from '@tanstack/react-query';
 
 /** Moments after which cached answers of several folders may be out of date. */
-export type RefreshOccasion = 'billingReturn' | 'botSwitch';
+export type RefreshOccasion = 'billingReturn' | 'botSwitch' | 'chatbotCreated';
 
-const registered: Record<RefreshOccasion, QueryKey[]> = { billingReturn: [], botSwitch: [] };
+const registered: Record<RefreshOccasion, QueryKey[]> = { billingReturn: [], botSwitch: [], chatbotCreated: [] };
 
 function sameKey(a: QueryKey, b: QueryKey): boolean {
   return JSON.stringify(a) === JSON.stringify(b);
@@ -20,9 +20,12 @@ export function refreshOn(occasion: RefreshOccasion, ...keys: QueryKey[]): void 
   for (const key of keys) if (!list.some((known) => sameKey(known, key))) list.push(key);
 }
 
-/** Reloads every query registered for the occasion (each key as a prefix). */
-export function refreshFor(client: QueryClient, occasion: RefreshOccasion): void {
-  for (const queryKey of registered[occasion]) void client.invalidateQueries({ queryKey });
+/**
+ * Reloads every query registered for the occasion (each key as a prefix);
+ * settles once the active ones have been fetched again.
+ */
+export async function refreshFor(client: QueryClient, occasion: RefreshOccasion): Promise<void> {
+  await Promise.all(registered[occasion].map((queryKey) => client.invalidateQueries({ queryKey })));
 }
 
 /** The prefix keys registered so far, in registration order. */

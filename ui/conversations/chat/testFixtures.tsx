@@ -3,11 +3,11 @@ import { screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { vi } from 'vitest';
-import type { Chatbot } from '../core/chatbots/chatbot';
-import { config } from '../core/config';
-import { ChatPanel } from '../conversations/chat/ChatPanel';
-import { renderWithKit } from './renderWithKit';
-import { server } from './server';
+import type { Chatbot } from '../../core/chatbots/chatbot';
+import { config } from '../../core/config';
+import { ChatPanel } from './ChatPanel';
+import { renderWithKit } from '../../test/renderWithKit';
+import { server } from '../../test/server';
 
 export const base = config.apiBase;
 export const bot: Chatbot = { id: '6650a1f0c2d4e8a1b3c5d701', name: 'Acme Support', appearance: '{}' };

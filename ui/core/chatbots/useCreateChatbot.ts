@@ -1,9 +1,11 @@
-import { useMutation, useQueryClient } from '@tanstack/react-query';
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
-import { api } from '../core/api/ApiClient';
-import { botKeys, createChatbot } from './api';
-import { parseWholeNumber } from './allocation';
-import { failureText } from '../core/api/failureText';
+import { api } from '../api/ApiClient';
+import { failureText } from '../api/failureText';
+import { refreshFor } from '../queries/refresh';
+import { useFeatureUsage } from '../featureUsage/useFeatureUsage';
+import { createChatbot, messageAllocationQuery } from './api';
+import { parseWholeNumber, poolOf, privateSlotsLeft } from './creation';
 
 /** The create dialog's fields; they outlive a dialog closed without creating. */
 export function useCreateChatbotForm(onCreated: (id: string | undefined, name: string) => void) {
@@ -20,12 +22,9 @@ export function useCreateChatbotForm(onCreated: (id: string | undefined, name: s
       setIsPublic(true);
       setError('');
       onCreated(id, input.name);
-      // The plan's bot count changes too, so the next limit check is current.
-      await Promise.all(
-        [botKeys.chatbots, botKeys.userAnalytics, botKeys.messageAllocations, botKeys.featureUsage].map((queryKey) =>
-          queryClient.invalidateQueries({ queryKey }),
-        ),
-      );
+      // The list, the pool, the plan's bot count and the account's meters all
+      // change, so the next limit check is current wherever it is made.
+      await refreshFor(queryClient, 'chatbotCreated');
     },
     onError: (failure) => {
       setError(failureText(failure, 'Could not create the chatbot'));
@@ -55,3 +54,10 @@ export function useCreateChatbotForm(onCreated: (id: string | undefined, name: s
 }
 
 export type CreateChatbotForm = ReturnType<typeof useCreateChatbotForm>;
+
+/** What a new bot may be given: the free credit pool and the private slots left (-1 for no cap). */
+export function useCreditLimits() {
+  const allocation = useQuery(messageAllocationQuery());
+  const features = useFeatureUsage();
+  return { pool: poolOf(allocation.data), privateSlots: privateSlotsLeft(features.data) };
+}
