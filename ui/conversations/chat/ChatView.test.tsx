@@ -103,20 +103,21 @@ describe('ChatView', () => {
     });
   });
 
-  it('creates a chatbot from the inbox with the shared dialog and makes it the active one', async () => {
+  it('creates a chatbot by name from the inbox, refreshes the list and makes it the active one; a refusal stays in the dialog', async () => {
     backend();
     const created: unknown[] = [];
     let listed = 0;
+    let refuse = true;
     server.use(
       http.get(`${base}/chatbot`, () => {
         listed += 1;
         return HttpResponse.json({ data: { docs: bots } });
       }),
-      http.get(`${base}/chatbot/analytics/message-allocation`, () =>
-        HttpResponse.json({ data: { isUnlimited: false, totalCredits: 1000, availableCredits: 400, bots: [] } }),
-      ),
-      http.get(`${base}/user/feature-usage/status`, () => HttpResponse.json({ data: { featureUsage: [] } })),
       http.post(`${base}/chatbot`, async ({ request }) => {
+        if (refuse) {
+          refuse = false;
+          return HttpResponse.json({ message: 'Not enough message credits' }, { status: 400 });
+        }
         created.push(await request.json());
         return HttpResponse.json({ data: { chatbot: { id: 'new-bot' } } }, { status: 201 });
       }),
@@ -124,22 +125,22 @@ describe('ChatView', () => {
     const user = userEvent.setup();
     signedInAs({ type: 'BUSINESS_OWNER', email: 'owner@example.com' });
     await user.click(await screen.findByRole('button', { name: '+ New chatbot' }));
-    const dialog = await screen.findByRole('dialog', { name: 'Create Chatbot' });
-    expect(await within(dialog).findByText('Remaining: 400')).toBeInTheDocument();
-    await user.type(within(dialog).getByLabelText('Bot Name'), 'Parcel Pal');
-    await user.type(within(dialog).getByLabelText(/Chat Limit/), '250');
-    const listedBefore = listed;
-    await user.click(within(dialog).getByRole('button', { name: 'Create Chatbot' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Create a chatbot' });
+    const create = within(dialog).getByRole('button', { name: 'Create chatbot' });
+    expect(create).toBeDisabled();
+    await user.type(within(dialog).getByPlaceholderText('e.g. Support Assistant'), '  Parcel Pal ');
+    await user.click(create);
+    expect(await within(dialog).findByRole('alert')).toHaveTextContent('Not enough message credits');
+    expect(within(dialog).getByPlaceholderText('e.g. Support Assistant')).toHaveValue('  Parcel Pal ');
 
+    const listedBefore = listed;
+    await user.click(create);
     await waitFor(() => {
       expect(useActiveBotStore.getState().agentId).toBe('new-bot');
     });
-    expect(created).toEqual([{ name: 'Parcel Pal', chatLimit: 250, isPublic: true }]);
+    expect(created).toEqual([{ name: 'Parcel Pal', chatLimit: 100, isPublic: true }]);
     await waitFor(() => {
       expect(listed).toBeGreaterThan(listedBefore);
-    });
-    await waitFor(() => {
-      expect(screen.queryByRole('dialog', { name: 'Create Chatbot' })).not.toBeInTheDocument();
     });
   });
 

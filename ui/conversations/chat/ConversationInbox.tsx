@@ -4,11 +4,11 @@ import { useState } from 'react';
 import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
 import type { Chatbot } from '../../core/chatbots/chatbot';
 import { botAvatarColor, botInitials } from '../../core/chatbots/avatar';
-import { CreateChatbotDialog } from '../../core/chatbots/CreateChatbotDialog';
 import { conversationPreview, emptyInboxText, type InboxFilter, relativeTime } from './inboxRules';
 import { SearchField } from '../../core/records/SearchField';
 import { firstNonBlank } from './text';
 import { useInbox } from './useInbox';
+import { QuickCreateChatbotDialog } from './QuickCreateChatbotDialog';
 
 const FILTERS: { id: InboxFilter; label: string }[] = [
   { id: 'all', label: 'All' },
@@ -230,7 +230,7 @@ export function ConversationInbox({ chatbots, loading, failed, current, canCreat
       {current && inbox.conversations.isSuccess && inbox.rows.length === 0 && (
         <div className="pv-chat-muted pv-empty-rows">{emptyInboxText(inbox.filter, inbox.searching)}</div>
       )}
-      <CreateChatbotDialog
+      <QuickCreateChatbotDialog
         opened={creating}
         onClose={() => {
           setCreating(false);

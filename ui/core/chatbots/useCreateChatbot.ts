@@ -61,3 +61,34 @@ export function useCreditLimits() {
   const features = useFeatureUsage();
   return { pool: poolOf(allocation.data), privateSlots: privateSlotsLeft(features.data) };
 }
+
+/**
+ * Creation by name alone, for the chat inbox's quick dialog: the backend's
+ * default limit and a public bot, with the same refreshes as the full dialog.
+ */
+export function useCreateChatbotByName(onCreated: (id: string | undefined) => void) {
+  const queryClient = useQueryClient();
+  const [error, setError] = useState<string | null>(null);
+  const mutation = useMutation({
+    mutationFn: (name: string) => createChatbot(api, { name }),
+    onSuccess: async (id) => {
+      setError(null);
+      onCreated(id);
+      await refreshFor(queryClient, 'chatbotCreated');
+    },
+    onError: (failure) => {
+      setError(failureText(failure, 'Could not create the chatbot'));
+    },
+  });
+  return {
+    create: (name: string) => {
+      setError(null);
+      mutation.mutate(name);
+    },
+    clearError: () => {
+      setError(null);
+    },
+    error,
+    busy: mutation.isPending,
+  };
+}
