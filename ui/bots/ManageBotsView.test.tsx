@@ -18,7 +18,7 @@ listenDuringTests();
 configure({ asyncUtilTimeout: 4000 });
 
 const base = config.apiBase;
-const bots = [
+const chatbots = [
   { id: 'b1', name: 'Acme Support', isPublic: true, aiModel: { id: 'm', name: 'GPT-4o mini' }, description: 'Helps.' },
   { id: 'b2', name: 'harbor hr', isPublic: false },
 ];
@@ -30,7 +30,7 @@ interface Backend {
   create?: () => Response;
 }
 
-function backend({ features = [], allocation, bots: list = bots, create }: Backend = {}) {
+function backend({ features = [], allocation, bots: list = chatbots, create }: Backend = {}) {
   const created: unknown[] = [];
   server.use(
     http.get(`${base}/chatbot`, () => HttpResponse.json({ data: { docs: list } })),

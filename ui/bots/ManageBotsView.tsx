@@ -11,8 +11,8 @@ import { canAddChatbot, poolOf } from '../core/chatbots/creation';
 import type { FrameViewProps } from '../core/frame/viewRegistry';
 import { usePermissions } from '../core/permissions/usePermissions';
 import { showToast } from '../core/toast/toastStore';
-import { botAllocation } from './allocation';
-import { BotCard } from './BotCard';
+import { chatbotAllocation } from './allocation';
+import { ChatbotCard } from './ChatbotCard';
 import { MessageLimitDialog } from './MessageLimitDialog';
 import { PlanTile } from './PlanTile';
 import { UsageMeterCard } from './UsageMeterCard';
@@ -20,11 +20,11 @@ import { useManageBots } from './useManageBots';
 
 /** The account's bots: usage meters, plan, one card per bot, and the create and allocation dialogs. */
 export default function ManageBotsView({ navigate }: FrameViewProps) {
-  const { usage, allocation, subscription, bots, features } = useManageBots();
+  const { usage, allocation, subscription, chatbots, features } = useManageBots();
   const permissions = usePermissions();
   const setAgent = useActiveBotStore((state) => state.setAgent);
   const [createOpen, setCreateOpen] = useState(false);
-  const [limitBot, setLimitBot] = useState<Chatbot | null>(null);
+  const [limitChatbot, setLimitChatbot] = useState<Chatbot | null>(null);
   const onCreated = (id: string | undefined, name: string) => {
     setCreateOpen(false);
     showToast({ title: 'Chatbot Created', message: `${name} is ready. Add knowledge to train it.`, color: 'green' });
@@ -55,8 +55,8 @@ export default function ManageBotsView({ navigate }: FrameViewProps) {
 
   const u = usage.data;
   const meterLoading = usage.isPending;
-  const list = bots.data ?? [];
-  const limitShare = limitBot ? botAllocation(allocation.data, limitBot.id) : undefined;
+  const list = chatbots.data ?? [];
+  const limitShare = limitChatbot ? chatbotAllocation(allocation.data, limitChatbot.id) : undefined;
 
   return (
     <div className="pv-page">
@@ -109,7 +109,7 @@ export default function ManageBotsView({ navigate }: FrameViewProps) {
         />
       </div>
 
-      {bots.isPending ? (
+      {chatbots.isPending ? (
         <p className="pv-bots-loading" role="status">
           Loading your bots…
         </p>
@@ -121,19 +121,19 @@ export default function ManageBotsView({ navigate }: FrameViewProps) {
         </section>
       ) : (
         <div className="pv-bot-grid">
-          {list.map((bot, position) => {
-            const share = botAllocation(allocation.data, bot.id);
+          {list.map((chatbot, position) => {
+            const share = chatbotAllocation(allocation.data, chatbot.id);
             return (
-              <BotCard
-                key={bot.id}
-                bot={bot}
+              <ChatbotCard
+                key={chatbot.id}
+                chatbot={chatbot}
                 position={position}
                 messages={share.present ? share : undefined}
                 onOpen={(opened) => {
                   setAgent(opened.id);
                   navigate('chat');
                 }}
-                onEditLimit={setLimitBot}
+                onEditLimit={setLimitChatbot}
               />
             );
           })}
@@ -147,15 +147,15 @@ export default function ManageBotsView({ navigate }: FrameViewProps) {
         }}
         onCreated={onCreated}
       />
-      {limitBot && limitShare && (
+      {limitChatbot && limitShare && (
         <MessageLimitDialog
-          key={limitBot.id}
-          bot={limitBot}
+          key={limitChatbot.id}
+          chatbot={limitChatbot}
           used={limitShare.used}
           limit={limitShare.limit}
           pool={pool}
           onClose={() => {
-            setLimitBot(null);
+            setLimitChatbot(null);
           }}
         />
       )}

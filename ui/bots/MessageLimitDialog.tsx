@@ -5,12 +5,12 @@ import { api } from '../core/api/ApiClient';
 import type { Chatbot } from '../core/chatbots/chatbot';
 import { parseWholeNumber, type Pool } from '../core/chatbots/creation';
 import { allocationError, allocationRange } from './allocation';
-import { botKeys, setChatLimit } from './api';
+import { chatbotKeys, setChatLimit } from './api';
 import { failureText } from '../core/api/failureText';
 import { formatThousands } from '../core/format/numbers';
 
 interface MessageLimitDialogProps {
-  bot: Chatbot;
+  chatbot: Chatbot;
   used: number;
   limit: number;
   pool: Pool;
@@ -21,7 +21,7 @@ interface MessageLimitDialogProps {
  * Moves message credits between one bot and the pool. Mounted afresh for each
  * opening, so the field starts at the bot's current allocation.
  */
-export function MessageLimitDialog({ bot, used, limit, pool, onClose }: MessageLimitDialogProps) {
+export function MessageLimitDialog({ chatbot, used, limit, pool, onClose }: MessageLimitDialogProps) {
   const queryClient = useQueryClient();
   const [text, setText] = useState(String(limit));
   const [error, setError] = useState('');
@@ -29,11 +29,11 @@ export function MessageLimitDialog({ bot, used, limit, pool, onClose }: MessageL
   const value = parseWholeNumber(text);
   const problem = allocationError(value, range);
   const save = useMutation({
-    mutationFn: (chatLimit: number) => setChatLimit(api, bot.id, chatLimit),
+    mutationFn: (chatLimit: number) => setChatLimit(api, chatbot.id, chatLimit),
     onSuccess: async () => {
       onClose();
       await Promise.all(
-        [botKeys.chatbots, botKeys.userAnalytics, botKeys.messageAllocations].map((queryKey) =>
+        [chatbotKeys.chatbots, chatbotKeys.userAnalytics, chatbotKeys.messageAllocations].map((queryKey) =>
           queryClient.invalidateQueries({ queryKey }),
         ),
       );
@@ -53,7 +53,7 @@ export function MessageLimitDialog({ bot, used, limit, pool, onClose }: MessageL
     </div>
   );
   return (
-    <Modal opened onClose={onClose} title={`Message Limit — ${bot.name}`} centered>
+    <Modal opened onClose={onClose} title={`Message Limit — ${chatbot.name}`} centered>
       <form
         onSubmit={(event) => {
           event.preventDefault();

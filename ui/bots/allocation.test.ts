@@ -1,13 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import { poolOf } from '../core/chatbots/creation';
-import { allocationError, allocationRange, botAllocation } from './allocation';
+import { allocationError, allocationRange, chatbotAllocation } from './allocation';
 
 describe('message allocation of one bot', () => {
   const allocation = { totalCredits: 1000, availableCredits: 200, bots: [{ id: 'a', used: 40, limit: 100 }] };
 
   it('starts a bot without an entry at 0 used and 0 allocated', () => {
-    expect(botAllocation(allocation, 'a')).toEqual({ present: true, used: 40, limit: 100 });
-    expect(botAllocation(allocation, 'b')).toEqual({ present: false, used: 0, limit: 0 });
+    expect(chatbotAllocation(allocation, 'a')).toEqual({ present: true, used: 40, limit: 100 });
+    expect(chatbotAllocation(allocation, 'b')).toEqual({ present: false, used: 0, limit: 0 });
   });
 
   it('accepts the used count itself, refuses below it and above share plus pool', () => {

@@ -2,8 +2,8 @@ import type { MessageAllocation, Pool } from '../core/chatbots/creation';
 import { formatThousands } from '../core/format/numbers';
 
 /** A bot's share; one without an entry has used and been given nothing. */
-export function botAllocation(allocation: MessageAllocation | undefined, botId: string) {
-  const entry = allocation?.bots?.find((bot) => bot.id === botId);
+export function chatbotAllocation(allocation: MessageAllocation | undefined, chatbotId: string) {
+  const entry = allocation?.bots?.find((chatbot) => chatbot.id === chatbotId);
   return { present: entry !== undefined, used: entry?.used ?? 0, limit: entry?.limit ?? 0 };
 }
 

@@ -23,10 +23,10 @@ describe('chatbot operations', () => {
         return HttpResponse.json({ data: {} });
       }),
     );
-    const bots = await listChatbots(api);
+    const chatbots = await listChatbots(api);
     expect(query).toBe('?page=1&limit=50&sortBy=createdAt&sortOrder=asc');
-    expect(bots).toHaveLength(50);
-    expect(bots[49]?.id).toBe('49');
+    expect(chatbots).toHaveLength(50);
+    expect(chatbots[49]?.id).toBe('49');
     await deleteChatbot(api, 'b 1', 'Acme Support');
     expect(deleted).toEqual({ typedChatbotName: 'Acme Support' });
   });

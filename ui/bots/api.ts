@@ -6,7 +6,7 @@ import { featureUsageKey } from '../core/featureUsage/api';
 import { refreshOn } from '../core/queries/refresh';
 
 /** Query keys of the bot operations; views that change bots invalidate them. */
-export const botKeys = {
+export const chatbotKeys = {
   chatbots: chatbotListKey,
   chatbot: (id: string) => ['chatbot', id] as const,
   userAnalytics: ['user-analytics'] as const,
@@ -17,9 +17,9 @@ export const botKeys = {
 };
 
 // A payment changes the account's allowances and plan.
-refreshOn('billingReturn', botKeys.userAnalytics, botKeys.messageAllocations, botKeys.subscriptionDisplay);
+refreshOn('billingReturn', chatbotKeys.userAnalytics, chatbotKeys.messageAllocations, chatbotKeys.subscriptionDisplay);
 // A new bot shows in the account's meters (active bots, allocated messages).
-refreshOn('chatbotCreated', botKeys.userAnalytics);
+refreshOn('chatbotCreated', chatbotKeys.userAnalytics);
 
 const USAGE_REFRESH_MS = 60_000;
 
@@ -121,11 +121,11 @@ export async function getSubscriptionDisplay(client: ApiClient): Promise<Subscri
 /** The account's meters, polled while shown: other devices and the widgets use up messages. */
 export const accountUsageQuery = () =>
   queryOptions({
-    queryKey: botKeys.userAnalytics,
+    queryKey: chatbotKeys.userAnalytics,
     queryFn: () => getAccountUsage(api),
     staleTime: USAGE_REFRESH_MS,
     refetchInterval: USAGE_REFRESH_MS,
   });
 
 export const subscriptionDisplayQuery = () =>
-  queryOptions({ queryKey: botKeys.subscriptionDisplay, queryFn: () => getSubscriptionDisplay(api) });
+  queryOptions({ queryKey: chatbotKeys.subscriptionDisplay, queryFn: () => getSubscriptionDisplay(api) });

@@ -9,7 +9,7 @@ export function useManageBots() {
   const usage = useQuery(accountUsageQuery());
   const allocation = useQuery(messageAllocationQuery());
   const subscription = useQuery(subscriptionDisplayQuery());
-  const bots = useChatbotList();
+  const chatbots = useChatbotList();
   const features = useFeatureUsage();
-  return { usage, allocation, subscription, bots, features };
+  return { usage, allocation, subscription, chatbots, features };
 }

@@ -4,7 +4,7 @@ import { http, HttpResponse } from 'msw';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
 import { tokenManager } from '../../core/auth/tokenManager';
-import { ask, base, bot, conversationId, ndjson, renderPanel, serveChat } from './testFixtures';
+import { ask, base, chatbot, conversationId, ndjson, renderPanel, serveChat } from './testFixtures';
 import { listenDuringTests, server } from '../../test/server';
 
 listenDuringTests();
@@ -33,7 +33,7 @@ async function openConversation(streamBody = () => ndjson([])) {
 
 beforeEach(() => {
   vi.spyOn(tokenManager, 'getAccessToken').mockResolvedValue('token');
-  useActiveBotStore.setState({ agentId: bot.id, conversationId: null, lastCitations: [], sourcesPanelOpen: true });
+  useActiveBotStore.setState({ agentId: chatbot.id, conversationId: null, lastCitations: [], sourcesPanelOpen: true });
 });
 afterEach(() => {
   vi.restoreAllMocks();
@@ -123,7 +123,7 @@ describe('the chat menu', () => {
     await waitFor(() => {
       expect(screen.queryByText('How long do refunds take?')).not.toBeInTheDocument();
     });
-    expect(deleted).toHaveBeenCalledWith(expect.objectContaining({ chatbotId: bot.id }));
+    expect(deleted).toHaveBeenCalledWith(expect.objectContaining({ chatbotId: chatbot.id }));
     expect(JSON.stringify(deleted.mock.calls[0])).toContain(conversationId);
     expect(useActiveBotStore.getState().conversationId).toBeNull();
   });
@@ -143,12 +143,12 @@ describe('the model switcher', () => {
           ],
         }),
       ),
-      http.patch(`${base}/chatbot/${bot.id}/ai-model`, async ({ request }) => {
+      http.patch(`${base}/chatbot/${chatbot.id}/ai-model`, async ({ request }) => {
         sent(await request.json());
         return saved.answer;
       }),
     );
-    renderPanel({ ...bot, aiModelId: 'm1' });
+    renderPanel({ ...chatbot, aiModelId: 'm1' });
     const switcher = await screen.findByRole('button', { name: /Model One/ });
 
     await userEvent.click(switcher);
@@ -186,6 +186,6 @@ describe('citations', () => {
     await waitFor(() => {
       expect(open).toHaveBeenCalledWith('https://files.example/Guide-2.pdf?sig=1', '_blank', 'noopener,noreferrer');
     });
-    expect(asked).toHaveBeenCalledWith({ s3Uri: 's3://docs/Guide-2.pdf', chatbotId: bot.id });
+    expect(asked).toHaveBeenCalledWith({ s3Uri: 's3://docs/Guide-2.pdf', chatbotId: chatbot.id });
   });
 });

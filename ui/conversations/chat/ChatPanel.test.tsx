@@ -4,7 +4,7 @@ import { http, HttpResponse } from 'msw';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
 import { tokenManager } from '../../core/auth/tokenManager';
-import { ask, base, bot, conversationId, ndjson, renderPanel, serveChat } from './testFixtures';
+import { ask, base, chatbot, conversationId, ndjson, renderPanel, serveChat } from './testFixtures';
 import { conversationsKey } from './api';
 import { listenDuringTests, server } from '../../test/server';
 
@@ -19,7 +19,7 @@ listenDuringTests();
 
 beforeEach(() => {
   vi.spyOn(tokenManager, 'getAccessToken').mockResolvedValue('token');
-  useActiveBotStore.setState({ agentId: bot.id, conversationId: null, lastCitations: [], sourcesPanelOpen: true });
+  useActiveBotStore.setState({ agentId: chatbot.id, conversationId: null, lastCitations: [], sourcesPanelOpen: true });
 });
 
 describe('ChatPanel', () => {
@@ -44,7 +44,7 @@ describe('ChatPanel', () => {
     expect(useActiveBotStore.getState().conversationId).toBe(conversationId);
     expect(useActiveBotStore.getState().lastCitations).toEqual([citation]);
     await waitFor(() => {
-      expect(invalidate).toHaveBeenCalledWith({ queryKey: conversationsKey(bot.id) });
+      expect(invalidate).toHaveBeenCalledWith({ queryKey: conversationsKey(chatbot.id) });
     });
     // The reloaded copy (question only) has arrived by now and did not take the answer away.
     await waitFor(() => {
@@ -67,7 +67,7 @@ describe('ChatPanel', () => {
         return HttpResponse.json({
           data: {
             id: longer,
-            chatbotId: bot.id,
+            chatbotId: chatbot.id,
             isPinned: false,
             createdAt: '2026-01-01T00:00:00Z',
             messages: ['B one', 'B two', 'B three', 'B four'].map((content, i) => ({
@@ -145,19 +145,19 @@ describe('ChatPanel', () => {
         HttpResponse.json({
           data: {
             id: conversationId,
-            chatbotId: bot.id,
+            chatbotId: chatbot.id,
             isPinned: false,
             createdAt: '2026-01-01T00:00:00Z',
             messages: [],
           },
         }),
       ),
-      http.post(`${base}/chatbot/${bot.id}/chat-documents/upload`, async ({ request }) => {
+      http.post(`${base}/chatbot/${chatbot.id}/chat-documents/upload`, async ({ request }) => {
         const form = await request.formData();
         upload(form.get('conversationId'), form.has('file'));
         return HttpResponse.json({ data: { document: { id: 'd1', fileName: 'notes.txt' } } }, { status: 201 });
       }),
-      http.get(`${base}/chatbot/${bot.id}/chat-documents/d1/status`, () =>
+      http.get(`${base}/chatbot/${chatbot.id}/chat-documents/d1/status`, () =>
         HttpResponse.json({ data: { status: { processingStatus: 'embedding', processingProgress: 70 } } }),
       ),
     );
@@ -178,7 +178,7 @@ describe('ChatPanel', () => {
 
   it('takes no dropped file when the widget offers no uploads', async () => {
     serveChat(() => ndjson([]));
-    renderPanel({ ...bot, appearance: JSON.stringify({ enableDocumentUpload: false }) });
+    renderPanel({ ...chatbot, appearance: JSON.stringify({ enableDocumentUpload: false }) });
     await screen.findByText(/answers cited from/);
     expect(screen.queryByTestId('chat-file-input')).not.toBeInTheDocument();
     const files = [new File(['hello'], 'notes.txt', { type: 'text/plain' })];

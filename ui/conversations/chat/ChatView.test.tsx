@@ -15,7 +15,7 @@ import ChatView from './ChatView';
 listenDuringTests();
 
 const base = config.apiBase;
-const bots = [
+const chatbots = [
   { id: 'b00000000000000000000001', name: 'Acme Support', appearance: '{}' },
   { id: 'b00000000000000000000002', name: 'Nimbus Sales', appearance: '{}' },
 ];
@@ -23,18 +23,18 @@ const at = '2026-01-01T00:00:00Z';
 const conversations = [
   {
     id: 'c1',
-    chatbotId: bots[0]?.id,
+    chatbotId: chatbots[0]?.id,
     createdAt: at,
     isPinned: false,
     messages: [{ id: 'm1', content: 'Where is my parcel?', createdAt: at }],
   },
-  { id: 'c2', chatbotId: bots[0]?.id, createdAt: at, pinned: true, title: 'Refund question', messages: [] },
+  { id: 'c2', chatbotId: chatbots[0]?.id, createdAt: at, pinned: true, title: 'Refund question', messages: [] },
 ];
 
 function backend({ pinStatus = 200 } = {}) {
   server.use(
-    http.get(`${base}/chatbot`, () => HttpResponse.json({ data: { docs: bots } })),
-    http.get(`${base}/chatbot/assigned`, () => HttpResponse.json({ data: { items: [{ id: bots[0]?.id }] } })),
+    http.get(`${base}/chatbot`, () => HttpResponse.json({ data: { docs: chatbots } })),
+    http.get(`${base}/chatbot/assigned`, () => HttpResponse.json({ data: { items: [{ id: chatbots[0]?.id }] } })),
     http.get(`${base}/conversations`, () => HttpResponse.json({ data: { docs: conversations } })),
     http.get(`${base}/conversation-folders`, () => HttpResponse.json({ data: [] })),
     http.patch(`${base}/conversations/c1/pin`, () => HttpResponse.json({ message: 'No' }, { status: pinStatus })),
@@ -72,7 +72,7 @@ describe('ChatView', () => {
     signedInAs({ type: 'BUSINESS_OWNER', email: 'owner@example.com' });
     const inbox = await screen.findByRole('navigation', { name: 'Chatbots and conversations' });
     await waitFor(() => {
-      expect(useActiveBotStore.getState().agentId).toBe(bots[0]?.id);
+      expect(useActiveBotStore.getState().agentId).toBe(chatbots[0]?.id);
     });
     const titles = await within(inbox).findAllByText(/Refund question|Where is my parcel\?/, {
       selector: '.pv-row-title',
@@ -111,7 +111,7 @@ describe('ChatView', () => {
     server.use(
       http.get(`${base}/chatbot`, () => {
         listed += 1;
-        return HttpResponse.json({ data: { docs: bots } });
+        return HttpResponse.json({ data: { docs: chatbots } });
       }),
       http.post(`${base}/chatbot`, async ({ request }) => {
         if (refuse) {

@@ -1,7 +1,7 @@
 import './chat.css';
 import { useEffect } from 'react';
 import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
-import { pickCurrentBot } from '../../core/chatbots/currentBot';
+import { pickCurrentChatbot } from '../../core/chatbots/currentBot';
 import { useChatbotList, usePermissions } from '../../core/permissions/usePermissions';
 import { ChatPanel } from './ChatPanel';
 import { ConversationInbox } from './ConversationInbox';
@@ -15,7 +15,7 @@ export default function ChatView() {
   const agentId = useActiveBotStore((s) => s.agentId);
   const setAgent = useActiveBotStore((s) => s.setAgent);
   const list = chatbots.data;
-  const current = list?.find((bot) => bot.id === agentId);
+  const current = list?.find((chatbot) => chatbot.id === agentId);
   const first = list?.[0];
 
   // Both lists start on the first chatbot while none is chosen.
@@ -27,7 +27,7 @@ export default function ChatView() {
   // The centre needs the chosen bot itself; the lists fall back to the first bot, so a
   // chosen bot that has gone can still be switched away from.
   const shown = current ?? (agentId === null ? first : undefined);
-  const listed = pickCurrentBot(list, agentId);
+  const listed = pickCurrentChatbot(list, agentId);
   return (
     <div className="pv-chat-view">
       {member ? (

@@ -83,15 +83,15 @@ export function ConversationInbox({ chatbots, loading, failed, current, canCreat
               </button>
             </Menu.Target>
             <Menu.Dropdown>
-              {(chatbots ?? []).map((bot, i) => (
+              {(chatbots ?? []).map((chatbot, i) => (
                 <Menu.Item
-                  key={bot.id}
-                  leftSection={<ChatbotAvatar chatbot={bot} position={i} />}
+                  key={chatbot.id}
+                  leftSection={<ChatbotAvatar chatbot={chatbot} position={i} />}
                   onClick={() => {
-                    setAgent(bot.id);
+                    setAgent(chatbot.id);
                   }}
                 >
-                  {bot.id === current.id ? <b>{bot.name}</b> : bot.name}
+                  {chatbot.id === current.id ? <b>{chatbot.name}</b> : chatbot.name}
                 </Menu.Item>
               ))}
             </Menu.Dropdown>

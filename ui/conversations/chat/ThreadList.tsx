@@ -40,9 +40,9 @@ export function ThreadList({ chatbots, loading, current }: Props) {
         }}
       >
         {current === undefined && <option value="">{loading ? 'Loading chatbots…' : 'Select a chatbot'}</option>}
-        {(chatbots ?? []).map((bot) => (
-          <option key={bot.id} value={bot.id}>
-            {bot.name}
+        {(chatbots ?? []).map((chatbot) => (
+          <option key={chatbot.id} value={chatbot.id}>
+            {chatbot.name}
           </option>
         ))}
       </select>

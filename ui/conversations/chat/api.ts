@@ -143,11 +143,11 @@ export async function fetchUploadLimits(
   chatbotId: string,
   conversationId: string | null,
 ): Promise<UploadLimits> {
-  const bot = encodeURIComponent(chatbotId);
+  const chatbot = encodeURIComponent(chatbotId);
   const path =
     conversationId === null
-      ? `/chatbot/${bot}/chat-documents/tier-limits`
-      : `/chatbot/${bot}/chat-documents/upload-limits/${encodeURIComponent(conversationId)}`;
+      ? `/chatbot/${chatbot}/chat-documents/tier-limits`
+      : `/chatbot/${chatbot}/chat-documents/upload-limits/${encodeURIComponent(conversationId)}`;
   return (await client.get<Envelope<{ limits: UploadLimits }>>(path)).data.limits;
 }
 

@@ -36,7 +36,7 @@ describe('toChatMessage', () => {
 });
 
 const user = (content: string, id?: string): ChatMessage => ({ id, role: 'user', content, createdAt: at });
-const bot = (content: string, id?: string, citations?: ChatMessage['citations']): ChatMessage => ({
+const chatbot = (content: string, id?: string, citations?: ChatMessage['citations']): ChatMessage => ({
   id,
   role: 'assistant',
   content,
@@ -60,7 +60,7 @@ const conversation = (messages: Message[], extra: Partial<Conversation> = {}): C
 });
 
 describe('syncWithStored', () => {
-  const shown = [user('Where is my order?'), bot('It ships today [1]', undefined, [cite])];
+  const shown = [user('Where is my order?'), chatbot('It ships today [1]', undefined, [cite])];
   const input = (fields: Partial<Parameters<typeof syncWithStored>[0]>) =>
     syncWithStored({
       conversationId: 'c1',
@@ -104,7 +104,7 @@ describe('syncWithStored', () => {
   it('takes the sent-into conversation back whole after another one was shown', () => {
     // Sent into c1 (one question), then opened the longer c2, then c1 again:
     // c2's messages must neither stay nor fill c1's.
-    const longer = [user('a', 'x1'), bot('b', 'x2'), user('c', 'x3'), bot('d', 'x4')];
+    const longer = [user('a', 'x1'), chatbot('b', 'x2'), user('c', 'x3'), chatbot('d', 'x4')];
     const back = conversation([stored('u1', 'Where is my order?', true), stored('a1', '', false)]);
     expect(input({ loaded: back, shown: longer, shownConversationId: 'c2' })).toEqual({
       kind: 'take',
@@ -127,7 +127,7 @@ describe('syncWithStored', () => {
 
 describe('mergeLoadedMessages', () => {
   it('prefers a match by id over position and keeps stored citations', () => {
-    const shown = [bot('first', 'a1'), bot('second', 'a2')];
+    const shown = [chatbot('first', 'a1'), chatbot('second', 'a2')];
     const merged = mergeLoadedMessages(
       [stored('a2', '', false, { citations: [] }), stored('a1', 'first!', false)],
       shown,
@@ -141,8 +141,8 @@ describe('mergeLoadedMessages', () => {
 
 describe('lastAnswerCitations', () => {
   it('reads the last assistant message only', () => {
-    expect(lastAnswerCitations([bot('a', undefined, [cite]), user('q')])).toEqual([cite]);
-    expect(lastAnswerCitations([bot('a', undefined, [cite]), bot('b')])).toEqual([]);
+    expect(lastAnswerCitations([chatbot('a', undefined, [cite]), user('q')])).toEqual([cite]);
+    expect(lastAnswerCitations([chatbot('a', undefined, [cite]), chatbot('b')])).toEqual([]);
     expect(lastAnswerCitations([])).toEqual([]);
   });
 });

@@ -11,7 +11,11 @@ export function notificationBody(answer: string): string {
  * app, only while the window is not focused, and only when the preference is
  * not "off". Never fails visibly.
  */
-export async function notifyReply(botName: string, answer: string, inShell: boolean = isDesktopShell): Promise<void> {
+export async function notifyReply(
+  chatbotName: string,
+  answer: string,
+  inShell: boolean = isDesktopShell,
+): Promise<void> {
   try {
     if (!inShell) return;
     if (window.localStorage.getItem(AGENT_REPLIES_PREFERENCE) === 'off') return;
@@ -19,7 +23,7 @@ export async function notifyReply(botName: string, answer: string, inShell: bool
     let granted = await notifications.isPermissionGranted();
     if (!granted) granted = (await notifications.requestPermission()) === 'granted';
     if (!granted) return;
-    await notifications.notify(`${botName} replied`, notificationBody(answer));
+    await notifications.notify(`${chatbotName} replied`, notificationBody(answer));
   } catch {
     // A notification is a courtesy; the answer is already on screen.
   }

@@ -10,7 +10,7 @@ import { renderWithKit } from '../../test/renderWithKit';
 import { server } from '../../test/server';
 
 export const base = config.apiBase;
-export const bot: Chatbot = { id: '6650a1f0c2d4e8a1b3c5d701', name: 'Acme Support', appearance: '{}' };
+export const chatbot: Chatbot = { id: '6650a1f0c2d4e8a1b3c5d701', name: 'Acme Support', appearance: '{}' };
 export const conversationId = 'c0ffee00c0ffee00c0ffee00';
 
 /** A reply stream body: one JSON line per event, left open with `close: false`. */
@@ -38,7 +38,7 @@ export function serveChat(streamBody: () => ReadableStream<Uint8Array>, onStream
       HttpResponse.json({
         data: {
           id: conversationId,
-          chatbotId: bot.id,
+          chatbotId: chatbot.id,
           pinned: false,
           createdAt: '2026-01-01T00:00:00Z',
           messages: [
@@ -48,7 +48,7 @@ export function serveChat(streamBody: () => ReadableStream<Uint8Array>, onStream
       }),
     ),
     http.get(`${base}/conversations`, () => HttpResponse.json({ data: { docs: [] } })),
-    http.get(`${base}/chatbot/${bot.id}/chat-documents/*`, () =>
+    http.get(`${base}/chatbot/${chatbot.id}/chat-documents/*`, () =>
       HttpResponse.json({
         data: {
           limits: { allowedMimeTypes: [], canUploadMore: true, currentFileCount: 0, maxFiles: 5, maxFileSize: 5242880 },
@@ -60,7 +60,7 @@ export function serveChat(streamBody: () => ReadableStream<Uint8Array>, onStream
     http.get(`${base}/crawl/jobs`, () => HttpResponse.json({ data: { docs: [] } })),
     http.get(`${base}/qna`, () => HttpResponse.json({ message: 'down' }, { status: 500 })),
     http.get(`${base}/text-training`, () => HttpResponse.json({ data: { docs: [{}] } })),
-    http.post(`${base}/chatbot/${bot.id}/message-stream`, ({ request }) => {
+    http.post(`${base}/chatbot/${chatbot.id}/message-stream`, ({ request }) => {
       onStream(request);
       return new HttpResponse(streamBody(), { headers: { 'Content-Type': 'application/x-ndjson' } });
     }),
@@ -68,7 +68,7 @@ export function serveChat(streamBody: () => ReadableStream<Uint8Array>, onStream
   return onStream;
 }
 
-export function renderPanel(agent: Chatbot = bot) {
+export function renderPanel(agent: Chatbot = chatbot) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   const invalidate = vi.spyOn(client, 'invalidateQueries');
   const view = renderWithKit(

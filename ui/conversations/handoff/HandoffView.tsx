@@ -6,7 +6,7 @@ import { api } from '../../core/api/ApiClient';
 import { usePermissions } from '../../core/permissions/usePermissions';
 import { failureText } from '../../core/api/failureText';
 import { RecipientsButton } from '../recipients/RecipientsButton';
-import { useCurrentBot } from '../../core/chatbots/useCurrentBot';
+import { useCurrentChatbot } from '../../core/chatbots/useCurrentChatbot';
 import type { RecordViewProps } from '../recipients/viewProps';
 import { SearchField } from '../../core/records/SearchField';
 import '../../core/records/records.css';
@@ -35,8 +35,8 @@ import { useHandoffInbox } from './useHandoffInbox';
 import { SelectField } from '../../core/records/SelectField';
 
 export default function HandoffView({ navigate }: RecordViewProps) {
-  const { bot } = useCurrentBot();
-  const chatbotId = bot?.id;
+  const { chatbot } = useCurrentChatbot();
+  const chatbotId = chatbot?.id;
   const canEdit = usePermissions().can('chatLogs', 'edit');
   const queryClient = useQueryClient();
 

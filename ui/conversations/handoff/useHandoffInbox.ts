@@ -9,10 +9,10 @@ export function useHandoffInbox(
   status: string,
   selectedId: string | null,
 ) {
-  const bot = chatbotId ?? '';
+  const chatbot = chatbotId ?? '';
   const enabled = chatbotId !== undefined;
   const list = useQuery({
-    ...handoffListQuery(bot, search, status),
+    ...handoffListQuery(chatbot, search, status),
     enabled,
     refetchInterval: (query) => {
       const requests: HandoffRequest[] = query.state.data ?? [];
@@ -20,7 +20,7 @@ export function useHandoffInbox(
       return listRefreshMs(requests.find((request) => request.id === shown));
     },
   });
-  const analytics = useQuery({ ...handoffAnalyticsQuery(bot), enabled, refetchInterval: IDLE_REFRESH_MS });
-  const settings = useQuery({ ...handoffSettingsQuery(bot), enabled });
+  const analytics = useQuery({ ...handoffAnalyticsQuery(chatbot), enabled, refetchInterval: IDLE_REFRESH_MS });
+  const settings = useQuery({ ...handoffSettingsQuery(chatbot), enabled });
   return { list, analytics, settings };
 }

@@ -15,7 +15,7 @@ import { SelectField } from '../../core/records/SelectField';
 import { useDateRange } from '../../core/records/useDateRange';
 import { ListFooter } from '../../core/records/ListFooter';
 import { TableState } from '../../core/records/TableState';
-import { useCurrentBot } from '../../core/chatbots/useCurrentBot';
+import { useCurrentChatbot } from '../../core/chatbots/useCurrentChatbot';
 import { useKeyedState } from '../../core/records/useKeyedState';
 import { useDebouncedValue, useTimedValue } from '../../core/records/useTimedFlag';
 import type { RecordViewProps } from '../recipients/viewProps';
@@ -52,8 +52,8 @@ const NOTICE_MS = 3000;
 const SENT_MARK_MS = 2500;
 
 export default function HistoryView({ navigate }: RecordViewProps) {
-  const { bot } = useCurrentBot();
-  const chatbotId = bot?.id;
+  const { chatbot } = useCurrentChatbot();
+  const chatbotId = chatbot?.id;
   const permissions = usePermissions();
   const canEdit = permissions.can('chatLogs', 'edit');
   const canDelete = permissions.can('chatLogs', 'delete');
@@ -87,7 +87,7 @@ export default function HistoryView({ navigate }: RecordViewProps) {
     if (!chatbotId) return;
     await report('Export failed', async () => {
       const csv = await exportConversationsCsv(api, exportParams(chatbotId, search, period.query(), ids));
-      const name = single ? `conversation-${ids[0] ?? ''}.csv` : bulkExportName(bot.name);
+      const name = single ? `conversation-${ids[0] ?? ''}.csv` : bulkExportName(chatbot.name);
       const written = await exportTextFile(name, csv);
       return written && !single ? `Exported ${ids.length} conversations` : null;
     });

@@ -19,7 +19,7 @@ export interface ChatlogFilter {
 
 export const chatlogsAll = ['chatlogs'] as const;
 /** Every list of one bot, whatever its search and period (filters match as partial objects). */
-export const chatlogsOfBotKey = (chatbotId: string) => [...chatlogsAll, 'list', { chatbotId }] as const;
+export const chatlogsOfChatbotKey = (chatbotId: string) => [...chatlogsAll, 'list', { chatbotId }] as const;
 export const chatlogsKey = (filter: ChatlogFilter) => [...chatlogsAll, 'list', filter] as const;
 export const chatlogDetailsAll = ['chatlog-detail'] as const;
 export const chatlogDetailKey = (id: string) => [...chatlogDetailsAll, id] as const;
@@ -149,8 +149,8 @@ export async function deleteConversations(client: ApiClient, chatbotId: string, 
 }
 
 /** The file name of a bulk export: the bot's name with white space as hyphens. */
-export function bulkExportName(botName: string | undefined): string {
-  return `${(botName ?? 'chat').replace(/\s+/g, '-')}-chat-logs.csv`;
+export function bulkExportName(chatbotName: string | undefined): string {
+  return `${(chatbotName ?? 'chat').replace(/\s+/g, '-')}-chat-logs.csv`;
 }
 
 /**
@@ -174,7 +174,7 @@ export const chatlogsQuery = (filter: ChatlogFilter) =>
     getNextPageParam: (last: ConversationPage, pages) =>
       last.pagination?.hasNextPage === true ? pages.length + 1 : undefined,
     placeholderData: (previous, previousQuery) =>
-      previousQuery && partialMatchKey(previousQuery.queryKey, chatlogsOfBotKey(filter.chatbotId))
+      previousQuery && partialMatchKey(previousQuery.queryKey, chatlogsOfChatbotKey(filter.chatbotId))
         ? previous
         : undefined,
     staleTime: LIST_FRESH_MS,

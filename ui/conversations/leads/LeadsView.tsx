@@ -14,7 +14,7 @@ import { useDateRange } from '../../core/records/useDateRange';
 import { ListFooter } from '../../core/records/ListFooter';
 import { type RecordColumn, RecordTable, ViewExportEmailItems } from '../../core/records/RecordTable';
 import { TableState } from '../../core/records/TableState';
-import { useCurrentBot } from '../../core/chatbots/useCurrentBot';
+import { useCurrentChatbot } from '../../core/chatbots/useCurrentChatbot';
 import { useKeyedState } from '../../core/records/useKeyedState';
 import { useDebouncedValue, useTimedValue } from '../../core/records/useTimedFlag';
 import '../../core/records/records.css';
@@ -44,8 +44,8 @@ const NOTICE_MS = 3500;
 const SENT_MARK_MS = 2500;
 
 export default function LeadsView() {
-  const { bot } = useCurrentBot();
-  const chatbotId = bot?.id;
+  const { chatbot } = useCurrentChatbot();
+  const chatbotId = chatbot?.id;
   const permissions = usePermissions();
   const canEdit = permissions.can('manageLeads', 'edit');
   const canDelete = permissions.can('manageLeads', 'delete');
@@ -74,7 +74,7 @@ export default function LeadsView() {
     if (!chatbotId) return;
     await report('Export failed', async () => {
       const csv = await exportLeadsCsv(api, leadExportParams(chatbotId, search, period.query(), ids));
-      const written = await exportTextFile(leadsFileName(bot.name), csv);
+      const written = await exportTextFile(leadsFileName(chatbot.name), csv);
       if (!written) return null;
       return ids === null ? 'Exported all leads' : `Exported ${ids.length} leads`;
     });

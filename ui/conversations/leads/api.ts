@@ -32,7 +32,7 @@ export interface LeadFilter {
 
 export const leadsAll = ['leads'] as const;
 /** Every list of one bot, whatever its filter (filters match as partial objects). */
-export const leadsOfBotKey = (chatbotId: string) => [...leadsAll, 'list', { chatbotId }] as const;
+export const leadsOfChatbotKey = (chatbotId: string) => [...leadsAll, 'list', { chatbotId }] as const;
 export const leadsKey = (filter: LeadFilter) => [...leadsAll, 'list', filter] as const;
 
 export async function listLeads(
@@ -125,5 +125,7 @@ export const leadsQuery = (filter: LeadFilter) =>
         rangeQuery(filter.range, filter.start, filter.end),
       ),
     placeholderData: (previous, previousQuery) =>
-      previousQuery && partialMatchKey(previousQuery.queryKey, leadsOfBotKey(filter.chatbotId)) ? previous : undefined,
+      previousQuery && partialMatchKey(previousQuery.queryKey, leadsOfChatbotKey(filter.chatbotId))
+        ? previous
+        : undefined,
   });

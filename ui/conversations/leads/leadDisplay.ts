@@ -24,8 +24,8 @@ export function orDash(text: string | undefined): string {
   return text === undefined || text === '' ? '-' : text;
 }
 
-export function leadsFileName(botName: string | undefined): string {
-  return `${(botName ?? 'bot').replace(/\s+/g, '-')}-leads.csv`;
+export function leadsFileName(chatbotName: string | undefined): string {
+  return `${(chatbotName ?? 'bot').replace(/\s+/g, '-')}-leads.csv`;
 }
 
 /** The notice after e-mailing one lead. */

@@ -30,7 +30,7 @@ export function FrameListeners({ navigate }: { navigate: (view: ViewId) => void 
   useEffect(
     () =>
       useActiveBotStore.subscribe((state, previous) => {
-        if (state.agentId !== previous.agentId) void refreshFor(client, 'botSwitch');
+        if (state.agentId !== previous.agentId) void refreshFor(client, 'chatbotSwitch');
       }),
     [client],
   );

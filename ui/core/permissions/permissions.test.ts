@@ -193,19 +193,19 @@ describe('permission model', () => {
   });
 
   it('offers leads only while the current bot has the lead form switched on', () => {
-    const bots = [
+    const chatbots = [
       { id: 'on', appearance: '{"leadFormChecked":true}' },
       { id: 'text', appearance: '{"leadFormChecked":"true"}' },
       { id: 'broken', appearance: '{"leadFormChecked":tr' },
       { id: 'missing' },
     ];
-    expect(leadFormOn(bots, null)).toBe(true);
-    expect(leadFormOn(bots, 'gone')).toBe(true);
-    expect(['text', 'broken', 'missing'].map((id) => leadFormOn(bots, id))).toEqual([false, false, false]);
+    expect(leadFormOn(chatbots, null)).toBe(true);
+    expect(leadFormOn(chatbots, 'gone')).toBe(true);
+    expect(['text', 'broken', 'missing'].map((id) => leadFormOn(chatbots, id))).toEqual([false, false, false]);
     expect(leadFormOn([], null)).toBe(false);
     const owner: User = { type: 'BUSINESS_OWNER' };
     const rights = areaRights(owner, { status: 'loaded', items: [] }, null);
-    expect(allowedViews(owner, rights, leadFormOn(bots, 'broken')).has('leads')).toBe(false);
+    expect(allowedViews(owner, rights, leadFormOn(chatbots, 'broken')).has('leads')).toBe(false);
   });
 
   it('moves to chat only when signed in, loaded, and the view is not allowed', () => {

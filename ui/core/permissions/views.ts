@@ -1,5 +1,5 @@
 import { parseAppearance } from '../chatbots/chatbot';
-import { pickCurrentBot } from '../chatbots/currentBot';
+import { pickCurrentChatbot } from '../chatbots/currentBot';
 import type { User } from '../session/user';
 import { adminCan, type AreaRights, isTeamMember } from './rights';
 
@@ -33,9 +33,9 @@ export function leadFormOn(
   chatbots: readonly { id: string; appearance?: string }[] | undefined,
   agentId: string | null,
 ): boolean {
-  const bot = pickCurrentBot(chatbots, agentId);
-  if (!bot) return false;
-  return parseAppearance(bot.appearance)?.leadFormChecked === true;
+  const chatbot = pickCurrentChatbot(chatbots, agentId);
+  if (!chatbot) return false;
+  return parseAppearance(chatbot.appearance)?.leadFormChecked === true;
 }
 
 /** The views the user may open, in a fixed order. */

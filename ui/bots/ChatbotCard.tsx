@@ -4,17 +4,17 @@ import { botAvatarColor, botInitials } from '../core/chatbots/avatar';
 import { formatThousands } from '../core/format/numbers';
 import { clampedPercent } from './format';
 
-interface BotCardProps {
-  bot: Chatbot;
+interface ChatbotCardProps {
+  chatbot: Chatbot;
   position: number;
   /** The bot's share of the pool; undefined when the allocation has no entry for it. */
   messages: { used: number; limit: number } | undefined;
-  onOpen: (bot: Chatbot) => void;
-  onEditLimit: (bot: Chatbot) => void;
+  onOpen: (chatbot: Chatbot) => void;
+  onEditLimit: (chatbot: Chatbot) => void;
 }
 
 /** One bot of the list; opening it makes it the active bot. */
-export function BotCard({ bot, position, messages, onOpen, onEditLimit }: BotCardProps) {
+export function ChatbotCard({ chatbot, position, messages, onOpen, onEditLimit }: ChatbotCardProps) {
   // The name is the card's one open button; its hit area stretches over the whole card
   // (CSS), so a click anywhere or Enter/Space on it opens the bot, and the edit button
   // beside it is not nested inside another control.
@@ -22,31 +22,31 @@ export function BotCard({ bot, position, messages, onOpen, onEditLimit }: BotCar
     <div className="pv-botcard">
       <div className="pv-botcard-head">
         <span className="pv-botcard-avatar" style={{ background: botAvatarColor(position) }} aria-hidden="true">
-          {botInitials(bot.name)}
+          {botInitials(chatbot.name)}
         </span>
         <div className="pv-botcard-title">
           <button
             type="button"
             className="pv-botcard-open"
-            aria-label={`Open ${bot.name}`}
+            aria-label={`Open ${chatbot.name}`}
             onClick={() => {
-              onOpen(bot);
+              onOpen(chatbot);
             }}
           >
-            <span className="pv-botcard-name">{bot.name}</span>
+            <span className="pv-botcard-name">{chatbot.name}</span>
           </button>
           <div className="pv-botcard-meta">
-            {bot.isPublic === false ? 'Private' : 'Public'}
-            {bot.aiModel?.name ? ` · ${bot.aiModel.name}` : ''}
+            {chatbot.isPublic === false ? 'Private' : 'Public'}
+            {chatbot.aiModel?.name ? ` · ${chatbot.aiModel.name}` : ''}
           </div>
         </div>
         <Tooltip label="Edit message limit">
           <button
             type="button"
             className="pv-botcard-edit"
-            aria-label={`Edit message limit for ${bot.name}`}
+            aria-label={`Edit message limit for ${chatbot.name}`}
             onClick={() => {
-              onEditLimit(bot);
+              onEditLimit(chatbot);
             }}
           >
             ✎
@@ -67,7 +67,7 @@ export function BotCard({ bot, position, messages, onOpen, onEditLimit }: BotCar
           </div>
         </div>
       )}
-      {bot.description ? <p className="pv-botcard-description">{bot.description}</p> : null}
+      {chatbot.description ? <p className="pv-botcard-description">{chatbot.description}</p> : null}
     </div>
   );
 }
