@@ -1,0 +1,43 @@
+/** The knowledge-gap view's arithmetic and colours; no I/O here. */
+
+export type GapSeverity = 'HIGH' | 'MED' | 'LOW';
+
+export function gapSeverity(gap: { occurrences?: number; feedbackScore?: number }): GapSeverity {
+  const occurrences = gap.occurrences ?? 0;
+  if (occurrences >= 5 || (gap.feedbackScore ?? 0) <= -2) return 'HIGH';
+  if (occurrences >= 2) return 'MED';
+  return 'LOW';
+}
+
+export interface HealthLook {
+  score: number;
+  label: string;
+  color: string;
+}
+
+export function healthLook(overallHealthScore: number | undefined): HealthLook {
+  const score = Math.round(overallHealthScore ?? 0);
+  const label = score >= 90 ? 'Excellent' : score >= 70 ? 'Good' : score >= 50 ? 'Fair' : 'Needs work';
+  const color = score >= 70 ? '#2E8B4F' : score >= 50 ? '#B76E00' : '#C03A3F';
+  return { score, label, color };
+}
+
+export const GAP_PERIODS = [
+  { days: 7, label: 'Last 7 days' },
+  { days: 30, label: 'Last 30 days' },
+  { days: 90, label: 'Last 90 days' },
+] as const;
+
+export type GapPeriodDays = (typeof GAP_PERIODS)[number]['days'];
+
+export const DEFAULT_GAP_PERIOD: GapPeriodDays = 30;
+
+/** The period after this one; after the longest, back to the shortest. */
+export function nextGapPeriod(days: GapPeriodDays): GapPeriodDays {
+  const at = GAP_PERIODS.findIndex((period) => period.days === days);
+  return (GAP_PERIODS[(at + 1) % GAP_PERIODS.length] ?? GAP_PERIODS[0]).days;
+}
+
+export function openGaps<Gap extends { isResolved?: boolean }>(gaps: readonly Gap[] | undefined): Gap[] {
+  return (gaps ?? []).filter((gap) => gap.isResolved !== true);
+}
