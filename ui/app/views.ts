@@ -31,7 +31,10 @@ function view(
 export const viewRegistry: readonly FrameView[] = [
   view('dashboard', 'Dashboard', placeholder, { section: null, icon: icons.DashboardIcon }),
   view('chat', 'Conversation', () => import('../conversations/chat/ChatView'), { section: null, icon: icons.ChatIcon }),
-  view('knowledge', 'Knowledge', placeholder, { section: 'KNOWLEDGE BASE', icon: icons.KnowledgeIcon }),
+  view('knowledge', 'Knowledge', () => import('../knowledge/KnowledgeLibraryView'), {
+    section: 'KNOWLEDGE BASE',
+    icon: icons.KnowledgeIcon,
+  }),
   view('history', 'Chat logs', () => import('../conversations/history/HistoryView'), {
     section: 'INTERACTIONS',
     icon: icons.HistoryIcon,

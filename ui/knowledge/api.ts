@@ -1,4 +1,4 @@
-import { keepPreviousData, queryOptions } from '@tanstack/react-query';
+import { partialMatchKey, queryOptions } from '@tanstack/react-query';
 import { api, type ApiClient, type Envelope } from '../core/api/ApiClient';
 import { IN_PROGRESS_STATUSES } from './sourceRules';
 
@@ -173,14 +173,19 @@ export async function createQnaPair(
   await client.post('/qna', input);
 }
 
-/** Pages stay on screen while the next one loads; the list polls while anything listed is in progress. */
+/**
+ * A page stays on screen while the next one of the same bot loads (never one of
+ * another bot); the list polls while anything listed is in progress.
+ */
 export const documentsQuery = (filter: DocumentFilter) =>
   queryOptions({
     queryKey: knowledgeKeys.documents(filter),
     queryFn: () => listKnowledgeDocuments(api, filter),
-    placeholderData: keepPreviousData,
-    refetchInterval: (query) =>
-      query.state.data?.documents.some((doc) => IN_PROGRESS_STATUSES.has(doc.status)) ? POLL_MS : false,
+    placeholderData: (previous, previousQuery) =>
+      previousQuery && partialMatchKey(previousQuery.queryKey, knowledgeKeys.documentsOfChatbot(filter.chatbotId))
+        ? previous
+        : undefined,
+    refetchInterval: (query) => documentsPollInterval(query.state.data),
   });
 
 /** Polls while the figures say something is pending or processing. */
@@ -188,7 +193,7 @@ export const analyticsQuery = (chatbotId: string) =>
   queryOptions({
     queryKey: knowledgeKeys.analytics(chatbotId),
     queryFn: () => getKnowledgeAnalytics(api, chatbotId),
-    refetchInterval: (query) => (pendingCount(query.state.data) > 0 ? POLL_MS : false),
+    refetchInterval: (query) => analyticsPollInterval(query.state.data),
   });
 
 export const crawlJobsQuery = (chatbotId: string) =>
@@ -203,6 +208,15 @@ export const textTrainingsQuery = (chatbotId: string) =>
 
 export const qnaPairsQuery = (chatbotId: string) =>
   queryOptions({ queryKey: knowledgeKeys.qna(chatbotId), queryFn: () => listQnaPairs(api, chatbotId) });
+
+/** How often a page of documents is asked again: while any row on it is still in progress. */
+export function documentsPollInterval(page: DocumentPage | undefined): number | false {
+  return page?.documents.some((doc) => IN_PROGRESS_STATUSES.has(doc.status)) === true ? POLL_MS : false;
+}
+
+export function analyticsPollInterval(analytics: KnowledgeAnalytics | undefined): number | false {
+  return pendingCount(analytics) > 0 ? POLL_MS : false;
+}
 
 /** Pending and processing documents together, as the statistics strip counts them. */
 export function pendingCount(analytics: KnowledgeAnalytics | undefined): number {
