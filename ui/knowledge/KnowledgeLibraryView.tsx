@@ -3,27 +3,36 @@ import { useCurrentChatbot } from '../core/chatbots/useCurrentChatbot';
 import '../core/records/records.css';
 import { DocumentsTab } from './DocumentsTab';
 import { KNOWLEDGE_TABS, type KnowledgeTab, libraryLine, tabForKey } from './knowledgeTabs';
+import { LinksTab } from './LinksTab';
+import { QnaTab } from './QnaTab';
+import { TextTab } from './TextTab';
+import { type KnowledgeDrafts, useKnowledgeDrafts } from './useKnowledgeDrafts';
 import './knowledge.css';
 
-/** Stands in for tabs whose content has not been built yet. */
-function NotYetBuilt({ text }: { text: string }) {
-  return <p className="pv-muted">{text}</p>;
+/** Holds the audio tab's place until transcription is built. */
+function AudioTabPlaceholder() {
+  return <p className="pv-muted">Audio transcription is coming to this view.</p>;
 }
 
-function TabContent({ tab, chatbotId }: { tab: KnowledgeTab; chatbotId: string }) {
+function TabContent({ tab, chatbotId, drafts }: { tab: KnowledgeTab; chatbotId: string; drafts: KnowledgeDrafts }) {
   switch (tab) {
     case 'documents':
       return <DocumentsTab chatbotId={chatbotId} />;
+    case 'links':
+      return <LinksTab chatbotId={chatbotId} drafts={drafts} />;
+    case 'text':
+      return <TextTab chatbotId={chatbotId} drafts={drafts} />;
+    case 'qa':
+      return <QnaTab chatbotId={chatbotId} drafts={drafts} />;
     case 'audio':
-      return <NotYetBuilt text="Audio transcription is coming to this view." />;
-    default:
-      return <NotYetBuilt text="This source type is coming to this view." />;
+      return <AudioTabPlaceholder />;
   }
 }
 
 export default function KnowledgeLibraryView() {
   const { chatbot, empty } = useCurrentChatbot();
   const [tab, setTab] = useState<KnowledgeTab>('documents');
+  const drafts = useKnowledgeDrafts();
   const tabs = useRef(new Map<KnowledgeTab, HTMLButtonElement>());
 
   const moveTo = (next: KnowledgeTab) => {
@@ -73,7 +82,7 @@ export default function KnowledgeLibraryView() {
           <p className="pv-muted">Create an agent first — then add its knowledge here.</p>
         ) : chatbot !== undefined ? (
           // Keyed by the bot so every tab's state starts afresh for another bot.
-          <TabContent key={chatbot.id} tab={tab} chatbotId={chatbot.id} />
+          <TabContent key={chatbot.id} tab={tab} chatbotId={chatbot.id} drafts={drafts} />
         ) : null}
       </div>
     </div>
