@@ -20,7 +20,7 @@ function Cell({
     <div className="pv-kn-stat">
       <span className="pv-kn-stat-label">{label}</span>
       {value === null ? (
-        <span className="pv-kn-placeholder pv-kn-stat-placeholder" aria-label={`${label} loading`} />
+        <span className="pv-kn-placeholder pv-kn-stat-placeholder" role="status" aria-label={`${label} loading`} />
       ) : (
         <span className="pv-kn-stat-value" style={color === undefined ? undefined : { color }}>
           {pulse === true && <span className="pv-kn-pulse" aria-hidden="true" />}

@@ -2,6 +2,7 @@ import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { describe, expect, it } from 'vitest';
+import { useSessionStore } from '../core/session/sessionStore';
 import { renderWithClient } from '../test/renderWithClient';
 import { listenDuringTests, server } from '../test/server';
 import KnowledgeLibraryView from './KnowledgeLibraryView';
@@ -174,5 +175,20 @@ describe('documents tab', () => {
     );
     expect(requests).toBe(2);
     expect(screen.getByRole('button', { name: '⤒ Upload' })).toBeEnabled();
+  }, 30_000);
+
+  it('shows view-only access and turns adding and deleting off for a member without those rights', async () => {
+    serveDocuments();
+    useSessionStore.setState({ user: { type: 'TEAM_MEMBER', email: 'member@example.com' } });
+    server.use(
+      http.get(apiUrl('/chatbot/assigned'), () =>
+        HttpResponse.json({ data: { items: [{ id: ACME.id, permissions: { knowledgeBase: { view: true } } }] } }),
+      ),
+    );
+    const user = await showDocuments();
+    expect(screen.getByRole('note')).toHaveTextContent('add or remove training sources');
+    expect(screen.getByRole('button', { name: '⤒ Upload' })).toBeDisabled();
+    await user.click(screen.getByRole('checkbox', { name: 'Select handbook-1.pdf' }));
+    expect(screen.getByRole('button', { name: 'Delete' })).toBeDisabled();
   }, 30_000);
 });

@@ -27,7 +27,7 @@ export function ViewOnlyTip({ blocked, children }: { blocked: boolean; children:
 
 /** Where a tab's list goes: one line while it loads, and the empty text. */
 export function ShortListState({ loading, empty, emptyText }: { loading: boolean; empty: boolean; emptyText: string }) {
-  if (loading) return <span className="pv-kn-placeholder pv-kn-row-placeholder" aria-label="Loading" />;
+  if (loading) return <span className="pv-kn-placeholder pv-kn-row-placeholder" role="status" aria-label="Loading" />;
   if (empty) return <p className="pv-muted">{emptyText}</p>;
   return null;
 }
