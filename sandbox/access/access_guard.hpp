@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "access/access_rules.hpp"
-#include "bots/bot_access.hpp"
-#include "bots/chatbot.hpp"
+#include "chatbots/bot_access.hpp"
+#include "chatbots/chatbot.hpp"
 #include "http/router.hpp"
 
 namespace palvinor::sandbox {

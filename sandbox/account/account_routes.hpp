@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bots/bot_access.hpp"
+#include "chatbots/bot_access.hpp"
 #include "http/router.hpp"
 
 namespace palvinor::sandbox {

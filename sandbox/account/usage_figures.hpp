@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "bots/chatbot.hpp"
-#include "bots/chatbot_store.hpp"
+#include "chatbots/chatbot.hpp"
+#include "chatbots/chatbot_store.hpp"
 #include "plans/account_plan.hpp"
 
 namespace palvinor::sandbox {

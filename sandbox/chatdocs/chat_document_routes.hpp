@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "bots/bot_access.hpp"
+#include "chatbots/bot_access.hpp"
 #include "chatdocs/chat_document_store.hpp"
 #include "core/clock.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bots/bot_access.hpp"
+#include "chatbots/bot_access.hpp"
 #include "core/clock.hpp"
 #include "handoff/handoff_store.hpp"
 #include "http/router.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bots/bot_access.hpp"
+#include "chatbots/bot_access.hpp"
 #include "conversations/conversation_store.hpp"
 #include "core/clock.hpp"
 #include "history/conversation_index.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bots/bot_access.hpp"
+#include "chatbots/bot_access.hpp"
 #include "chatdocs/chat_document_store.hpp"
 #include "core/clock.hpp"
 #include "knowledge/knowledge_store.hpp"

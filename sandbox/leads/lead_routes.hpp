@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bots/bot_access.hpp"
+#include "chatbots/bot_access.hpp"
 #include "core/clock.hpp"
 #include "http/router.hpp"
 #include "leads/lead_store.hpp"

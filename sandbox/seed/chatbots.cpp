@@ -1,7 +1,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-#include "bots/ai_models.hpp"
+#include "chatbots/ai_models.hpp"
 #include "core/iso_time.hpp"
 #include "seed/areas.hpp"
 #include "seed/demo_accounts.hpp"

@@ -1,6 +1,6 @@
-#include "bots/chatbot_store.hpp"
+#include "chatbots/chatbot_store.hpp"
 
-#include "bots/chatbot_rows.hpp"
+#include "chatbots/chatbot_rows.hpp"
 
 namespace palvinor::sandbox {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bots/chatbot.hpp"
+#include "chatbots/chatbot.hpp"
 #include "db/database.hpp"
 #include "http/paging.hpp"
 

@@ -1,4 +1,4 @@
-#include "bots/bot_access.hpp"
+#include "chatbots/bot_access.hpp"
 
 #include <algorithm>
 

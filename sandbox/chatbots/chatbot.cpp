@@ -1,7 +1,7 @@
-#include "bots/chatbot.hpp"
+#include "chatbots/chatbot.hpp"
 
-#include "bots/ai_models.hpp"
-#include "bots/chatbot_rows.hpp"
+#include "chatbots/ai_models.hpp"
+#include "chatbots/chatbot_rows.hpp"
 
 namespace palvinor::sandbox {
 namespace {

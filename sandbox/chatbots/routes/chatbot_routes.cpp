@@ -1,11 +1,11 @@
-#include "chatbots/chatbot_routes.hpp"
+#include "chatbots/routes/chatbot_routes.hpp"
 
 #include <algorithm>
 #include <utility>
 
 #include "access/access_guard.hpp"
-#include "bots/ai_models.hpp"
-#include "bots/body_values.hpp"
+#include "chatbots/ai_models.hpp"
+#include "chatbots/body_values.hpp"
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
 #include "http/http_error.hpp"

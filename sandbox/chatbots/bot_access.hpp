@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "bots/assignments.hpp"
-#include "bots/chatbot_store.hpp"
+#include "chatbots/assignments.hpp"
+#include "chatbots/chatbot_store.hpp"
 #include "core/clock.hpp"
 #include "core/user.hpp"
 #include "http/served_origin.hpp"
