@@ -1,6 +1,6 @@
 #include "access/access_rules.hpp"
 
-#include "chatbots/bot_access.hpp"
+#include "chatbots/chatbot_access.hpp"
 
 namespace palvinor::sandbox {
 namespace {
