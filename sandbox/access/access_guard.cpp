@@ -4,45 +4,45 @@
 
 namespace palvinor::sandbox {
 
-Chatbot AccessGuard::bot(Context& c, const std::string& chatbotId) {
-  return requireVisibleBot(bots_, c.requireUser(), chatbotId);
+Chatbot AccessGuard::chatbot(Context& c, const std::string& chatbotId) {
+  return requireVisibleChatbot(chatbots_, c.requireUser(), chatbotId);
 }
 
-Chatbot AccessGuard::bot(Context& c, const std::string& chatbotId, Area area, Action action) {
-  auto found = bot(c, chatbotId);
+Chatbot AccessGuard::chatbot(Context& c, const std::string& chatbotId, Area area, Action action) {
+  auto found = chatbot(c, chatbotId);
   require(c, found, area, action);
   return found;
 }
 
-Chatbot AccessGuard::rowBot(Context& c, const std::optional<std::string>& chatbotIdOfRow,
-                            std::string_view notFound) {
+Chatbot AccessGuard::rowChatbot(Context& c, const std::optional<std::string>& chatbotIdOfRow,
+                                std::string_view notFound) {
   const User& user = c.requireUser();
-  auto found = chatbotIdOfRow ? findVisibleBot(bots_, user, *chatbotIdOfRow) : std::nullopt;
+  auto found = chatbotIdOfRow ? findVisibleChatbot(chatbots_, user, *chatbotIdOfRow) : std::nullopt;
   // The row's own "not found": a row of a bot the caller cannot see does not exist for them.
   if (!found) fail(404, std::string(notFound));
   return *found;
 }
 
-Chatbot AccessGuard::rowBot(Context& c, const std::optional<std::string>& chatbotIdOfRow,
-                            std::string_view notFound, Area area, Action action) {
-  auto found = rowBot(c, chatbotIdOfRow, notFound);
+Chatbot AccessGuard::rowChatbot(Context& c, const std::optional<std::string>& chatbotIdOfRow,
+                                std::string_view notFound, Area area, Action action) {
+  auto found = rowChatbot(c, chatbotIdOfRow, notFound);
   require(c, found, area, action);
   return found;
 }
 
-void AccessGuard::require(Context& c, const Chatbot& bot, Area area, Action action) {
-  if (!may(c.requireUser(), bot, area, action)) fail(403, kForbiddenMessage);
+void AccessGuard::require(Context& c, const Chatbot& chatbot, Area area, Action action) {
+  if (!may(c.requireUser(), chatbot, area, action)) fail(403, kForbiddenMessage);
 }
 
-bool AccessGuard::may(const User& user, const Chatbot& bot, Area area, Action action) {
+bool AccessGuard::may(const User& user, const Chatbot& chatbot, Area area, Action action) {
   const auto assignment =
-      isTeamMember(user) ? bots_.assignments.find(user.id, bot.id) : std::nullopt;
+      isTeamMember(user) ? chatbots_.assignments.find(user.id, chatbot.id) : std::nullopt;
   return allows(user, assignment, area, action);
 }
 
-std::set<std::string> AccessGuard::visibleBotIds(const User& user) {
+std::set<std::string> AccessGuard::visibleChatbotIds(const User& user) {
   std::set<std::string> ids;
-  for (const auto& bot : visibleBots(bots_, user)) ids.insert(bot.id);
+  for (const auto& chatbot : visibleChatbots(chatbots_, user)) ids.insert(chatbot.id);
   return ids;
 }
 

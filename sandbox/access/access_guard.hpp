@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "access/access_rules.hpp"
-#include "bots/bot_access.hpp"
-#include "bots/chatbot.hpp"
+#include "chatbots/chatbot.hpp"
+#include "chatbots/chatbot_access.hpp"
 #include "http/router.hpp"
 
 namespace palvinor::sandbox {
@@ -25,46 +25,46 @@ namespace palvinor::sandbox {
 // Cheap to copy: it holds references to the stores only.
 class AccessGuard {
  public:
-  explicit AccessGuard(BotServices bots) : bots_(bots) {}
+  explicit AccessGuard(ChatbotServices chatbots) : chatbots_(chatbots) {}
 
   // The bot, when the signed-in caller may see it: owners, super admins and admins of
   // its account; team members through an assignment. 401 without a valid token.
-  Chatbot bot(Context& c, const std::string& chatbotId);
+  Chatbot chatbot(Context& c, const std::string& chatbotId);
   // ... and may do `action` in `area` of it.
-  Chatbot bot(Context& c, const std::string& chatbotId, Area area, Action action);
+  Chatbot chatbot(Context& c, const std::string& chatbotId, Area area, Action action);
 
   // A row addressed by its own id, as its store found it (nothing when there is none):
   // 404 `notFound` unless it exists and belongs to a bot the caller can see.
   template <typename Row>
   Row row(Context& c, std::optional<Row> found, std::string_view notFound) {
-    rowBot(c, found ? std::optional<std::string>(found->chatbotId) : std::nullopt, notFound);
+    rowChatbot(c, found ? std::optional<std::string>(found->chatbotId) : std::nullopt, notFound);
     return std::move(*found);
   }
   template <typename Row>
   Row row(Context& c, std::optional<Row> found, std::string_view notFound, Area area,
           Action action) {
-    rowBot(c, found ? std::optional<std::string>(found->chatbotId) : std::nullopt, notFound, area,
-           action);
+    rowChatbot(c, found ? std::optional<std::string>(found->chatbotId) : std::nullopt, notFound,
+               area, action);
     return std::move(*found);
   }
   // The same for stores that answer only a row's chatbot id (conversations, folders):
   // `chatbotIdOfRow` is nothing when there is no such row. Returns the row's bot.
-  Chatbot rowBot(Context& c, const std::optional<std::string>& chatbotIdOfRow,
-                 std::string_view notFound);
-  Chatbot rowBot(Context& c, const std::optional<std::string>& chatbotIdOfRow,
-                 std::string_view notFound, Area area, Action action);
+  Chatbot rowChatbot(Context& c, const std::optional<std::string>& chatbotIdOfRow,
+                     std::string_view notFound);
+  Chatbot rowChatbot(Context& c, const std::optional<std::string>& chatbotIdOfRow,
+                     std::string_view notFound, Area area, Action action);
 
   // For a bot already found visible: 403 unless the caller may do `action` in `area`.
-  void require(Context& c, const Chatbot& bot, Area area, Action action);
-  bool may(const User& user, const Chatbot& bot, Area area, Action action);
+  void require(Context& c, const Chatbot& chatbot, Area area, Action action);
+  bool may(const User& user, const Chatbot& chatbot, Area area, Action action);
 
   // The ids of every bot the caller can see (lists that span bots, like the outbox).
-  std::set<std::string> visibleBotIds(const User& user);
+  std::set<std::string> visibleChatbotIds(const User& user);
 
-  BotServices& services() { return bots_; }
+  ChatbotServices& services() { return chatbots_; }
 
  private:
-  BotServices bots_;
+  ChatbotServices chatbots_;
 };
 
 }  // namespace palvinor::sandbox

@@ -1,6 +1,6 @@
 #include "access/access_rules.hpp"
 
-#include "bots/bot_access.hpp"
+#include "chatbots/chatbot_access.hpp"
 
 namespace palvinor::sandbox {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "bots/assignments.hpp"
+#include "chatbots/assignments.hpp"
 #include "core/user.hpp"
 
 namespace palvinor::sandbox {

@@ -28,13 +28,13 @@ CREATE TABLE IF NOT EXISTS public_files (
 );
 )sql";
 
-Reply usage(BotServices& s, Context& c) {
+Reply usage(ChatbotServices& s, Context& c) {
   const auto& user = c.requireUser();
   requireAccountMember(user);
   return ok(accountUsage(s.plans.find(user.accountId), s.chatbots.totals(user.accountId)));
 }
 
-Reply allocation(BotServices& s, Context& c) {
+Reply allocation(ChatbotServices& s, Context& c) {
   const auto& user = c.requireUser();
   requireAccountMember(user);
   auto lock = s.chatbots.db().lock();
@@ -42,7 +42,7 @@ Reply allocation(BotServices& s, Context& c) {
                               s.chatbots.all(user.accountId)));
 }
 
-Reply features(BotServices& s, Context& c) {
+Reply features(ChatbotServices& s, Context& c) {
   const auto& user = c.requireUser();
   requireAccountMember(user);
   const auto seats =
@@ -53,7 +53,7 @@ Reply features(BotServices& s, Context& c) {
                                            s.chatbots.totals(user.accountId), seats)}});
 }
 
-Reply subscriptionDisplay(BotServices& s, Context& c) {
+Reply subscriptionDisplay(ChatbotServices& s, Context& c) {
   const auto& user = c.requireUser();
   const auto plan = s.plans.find(user.accountId);
   return ok({{"subscription",
@@ -80,7 +80,7 @@ std::string servedType(const std::string& type) {
   return "application/octet-stream";
 }
 
-Reply getPublicFile(BotServices& s, Context& c) {
+Reply getPublicFile(ChatbotServices& s, Context& c) {
   const auto id = c.param("id");
   if (!isId(id)) fail(404, "File not found");
   auto& db = s.chatbots.db();
@@ -91,7 +91,7 @@ Reply getPublicFile(BotServices& s, Context& c) {
   return *reply;
 }
 
-Reply uploadPublicFiles(BotServices& s, Context& c) {
+Reply uploadPublicFiles(ChatbotServices& s, Context& c) {
   const auto& user = c.requireUser();
   const auto& request = c.request();
   if (!request.is_multipart_form_data()) fail(400, "Send the files as a multipart form");
@@ -128,7 +128,7 @@ Reply uploadPublicFiles(BotServices& s, Context& c) {
 
 }  // namespace
 
-void addAccountRoutes(Router& router, BotServices services) {
+void addAccountRoutes(Router& router, ChatbotServices services) {
   // The table exists before the first request, not created by each.
   services.chatbots.db().runScript(kFilesSchema);
   const RouteBinder bind(std::move(services));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bots/bot_access.hpp"
+#include "chatbots/chatbot_access.hpp"
 #include "http/router.hpp"
 
 namespace palvinor::sandbox {
@@ -8,6 +8,6 @@ namespace palvinor::sandbox {
 // The account's meters and plan: "/chatbot/analytics/user",
 // "/chatbot/analytics/message-allocation", "/user/feature-usage/status",
 // "/subscription/me/display"; and public file uploads ("/files/public").
-void addAccountRoutes(Router& router, BotServices services);
+void addAccountRoutes(Router& router, ChatbotServices services);
 
 }  // namespace palvinor::sandbox

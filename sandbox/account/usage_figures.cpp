@@ -13,7 +13,7 @@ std::int64_t percentOf(std::int64_t used, std::int64_t total) {
       std::llround(static_cast<double>(used) * 100.0 / static_cast<double>(total)));
 }
 
-json accountUsage(const AccountPlan& plan, const BotTotals& totals) {
+json accountUsage(const AccountPlan& plan, const ChatbotTotals& totals) {
   const bool unlimitedCredits = plan.totalCredits == kUnlimited;
   return {
       {"messagesConsumed",
@@ -28,9 +28,9 @@ json accountUsage(const AccountPlan& plan, const BotTotals& totals) {
         {"isUnlimited", unlimitedCredits}}},
       {"activeBots",
        {{"active", totals.activeCount},
-        {"total", plan.activeBotLimit},
-        {"percentage", percentOf(totals.activeCount, plan.activeBotLimit)},
-        {"isUnlimited", plan.activeBotLimit == kUnlimited}}},
+        {"total", plan.activeChatbotLimit},
+        {"percentage", percentOf(totals.activeCount, plan.activeChatbotLimit)},
+        {"isUnlimited", plan.activeChatbotLimit == kUnlimited}}},
       {"trainingCharacters",
        {{"current", totals.trainingCharacters},
         {"total", plan.trainingCharacterLimit},
@@ -38,13 +38,15 @@ json accountUsage(const AccountPlan& plan, const BotTotals& totals) {
   };
 }
 
-json messageAllocation(const AccountPlan& plan, const BotTotals& totals,
-                       const std::vector<Chatbot>& bots) {
+json messageAllocation(const AccountPlan& plan, const ChatbotTotals& totals,
+                       const std::vector<Chatbot>& chatbots) {
   const bool unlimited = plan.totalCredits == kUnlimited;
   json list = json::array();
-  for (const auto& bot : bots) {
-    list.push_back(
-        {{"id", bot.id}, {"name", bot.name}, {"used", bot.messagesUsed}, {"limit", bot.chatLimit}});
+  for (const auto& chatbot : chatbots) {
+    list.push_back({{"id", chatbot.id},
+                    {"name", chatbot.name},
+                    {"used", chatbot.messagesUsed},
+                    {"limit", chatbot.chatLimit}});
   }
   return {
       {"isUnlimited", unlimited},
@@ -68,7 +70,8 @@ json entry(const char* name, std::int64_t used, std::int64_t limit) {
 
 }  // namespace
 
-json featureUsage(const AccountPlan& plan, const BotTotals& totals, std::int64_t teamSeatsUsed) {
+json featureUsage(const AccountPlan& plan, const ChatbotTotals& totals,
+                  std::int64_t teamSeatsUsed) {
   return json::array({
       entry("chatBot", totals.count, plan.chatbotLimit),
       entry("privateChatbots", totals.privateCount, plan.privateChatbotLimit),

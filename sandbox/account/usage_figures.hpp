@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "bots/chatbot.hpp"
-#include "bots/chatbot_store.hpp"
+#include "chatbots/chatbot.hpp"
+#include "chatbots/chatbot_store.hpp"
 #include "plans/account_plan.hpp"
 
 namespace palvinor::sandbox {
@@ -14,12 +14,12 @@ namespace palvinor::sandbox {
 std::int64_t percentOf(std::int64_t used, std::int64_t total);
 
 // The four meters of the bot list.
-nlohmann::json accountUsage(const AccountPlan& plan, const BotTotals& totals);
+nlohmann::json accountUsage(const AccountPlan& plan, const ChatbotTotals& totals);
 // The pool and what each bot holds of it.
-nlohmann::json messageAllocation(const AccountPlan& plan, const BotTotals& totals,
-                                 const std::vector<Chatbot>& bots);
+nlohmann::json messageAllocation(const AccountPlan& plan, const ChatbotTotals& totals,
+                                 const std::vector<Chatbot>& chatbots);
 // One entry per limited feature, keyed by `featureName` on the client.
-nlohmann::json featureUsage(const AccountPlan& plan, const BotTotals& totals,
+nlohmann::json featureUsage(const AccountPlan& plan, const ChatbotTotals& totals,
                             std::int64_t teamSeatsUsed);
 
 }  // namespace palvinor::sandbox

@@ -7,9 +7,9 @@
 #include "auth/auth_routes.hpp"
 #include "auth/refresh_tokens.hpp"
 #include "auth/sign_in_codes.hpp"
-#include "bots/assignments.hpp"
-#include "bots/chatbot_store.hpp"
-#include "chatbots/chatbot_routes.hpp"
+#include "chatbots/assignments.hpp"
+#include "chatbots/chatbot_store.hpp"
+#include "chatbots/routes/chatbot_routes.hpp"
 #include "chatdocs/chat_document_routes.hpp"
 #include "chatdocs/chat_document_store.hpp"
 #include "conversations/conversation_routes.hpp"
@@ -138,24 +138,25 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                   .accessTokens = p.accessTokens,
                   .clock = p.config.clock});
   if (p.config.updatesDir) addUpdateRoutes(p.server, *p.config.updatesDir);
-  const BotServices bots{p.chatbots, p.assignments, p.plans, p.config.clock, p.origin};
-  addAccountRoutes(p.router, bots);
-  addChatbotRoutes(p.router, bots);
+  const ChatbotServices chatbots{p.chatbots, p.assignments, p.plans, p.config.clock, p.origin};
+  addAccountRoutes(p.router, chatbots);
+  addChatbotRoutes(p.router, chatbots);
   addRecipientRoutes(p.router, RecipientDependencies{
                                    .recipients = p.recipients,
                                    .outbox = p.outbox,
                                    .clock = p.config.clock,
-                                   .bots = bots,
+                                   .chatbots = chatbots,
                                });
   addLeadRoutes(p.router, LeadDependencies{
                               .leads = p.leads,
                               .outbox = p.outbox,
                               .users = p.users,
                               .clock = p.config.clock,
-                              .bots = bots,
+                              .chatbots = chatbots,
                           });
   addHandoffRoutes(
-      p.router, HandoffDependencies{.handoffs = p.handoffs, .clock = p.config.clock, .bots = bots});
+      p.router,
+      HandoffDependencies{.handoffs = p.handoffs, .clock = p.config.clock, .chatbots = chatbots});
   // Before the conversation routes: its GET routes answer theirs with the chat-log extras.
   addHistoryRoutes(p.router, HistoryDependencies{.conversations = p.conversations,
                                                  .index = p.conversationIndex,
@@ -163,16 +164,16 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                                  .outbox = p.outbox,
                                                  .users = p.users,
                                                  .clock = p.config.clock,
-                                                 .bots = bots});
+                                                 .chatbots = chatbots});
   addConversationRoutes(p.router, ConversationDependencies{.conversations = p.conversations,
                                                            .knowledge = p.knowledge,
                                                            .chatDocuments = p.chatDocuments,
-                                                           .bots = bots,
+                                                           .chatbots = chatbots,
                                                            .clock = p.config.clock,
                                                            .pacing = p.config.replyPacing});
   addKnowledgeRoutes(p.router, KnowledgeDependencies{.knowledge = p.knowledge,
                                                      .chatDocuments = p.chatDocuments,
-                                                     .bots = bots,
+                                                     .chatbots = chatbots,
                                                      .clock = p.config.clock});
   addChatDocumentRoutes(
       p.router,
@@ -181,7 +182,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                    [&conversations = p.conversations](const std::string& id) {
                                      return conversations.chatbotOf(id);
                                    },
-                               .bots = bots,
+                               .chatbots = chatbots,
                                .clock = p.config.clock});
 }
 

@@ -17,9 +17,9 @@ constexpr std::size_t kMaxKeptText = 200 * 1024;
 
 // Chat documents belong to the chat workspace: seeing the bot is enough, and every
 // conversation or document id is checked against that bot.
-std::string chatbotOf(Context& c, BotServices bots) {
+std::string chatbotOf(Context& c, ChatbotServices chatbots) {
   c.requireUser();
-  return AccessGuard(bots).bot(c, c.param("id")).id;
+  return AccessGuard(chatbots).chatbot(c, c.param("id")).id;
 }
 
 bool isTextType(const std::string& mimeType) { return mimeType.starts_with("text/"); }
@@ -32,12 +32,12 @@ bool looksLikeText(const std::string& content) { return content.find('\0') == st
 
 void addChatDocumentRoutes(Router& router, const ChatDocumentDependencies& deps) {
   router.get("/chatbot/:id/chat-documents/tier-limits", [deps](Context& c) {
-    chatbotOf(c, deps.bots);
+    chatbotOf(c, deps.chatbots);
     return ok({{"limits", deps.documents.limits(0)}});
   });
 
   router.get("/chatbot/:id/chat-documents/upload-limits/:conversationId", [deps](Context& c) {
-    const auto chatbotId = chatbotOf(c, deps.bots);
+    const auto chatbotId = chatbotOf(c, deps.chatbots);
     const auto conversationId = c.param("conversationId");
     if (deps.chatbotOfConversation(conversationId) != chatbotId) {
       fail(404, "Conversation not found");
@@ -46,7 +46,7 @@ void addChatDocumentRoutes(Router& router, const ChatDocumentDependencies& deps)
   });
 
   router.post("/chatbot/:id/chat-documents/upload", [deps](Context& c) {
-    const auto chatbotId = chatbotOf(c, deps.bots);
+    const auto chatbotId = chatbotOf(c, deps.chatbots);
     const auto& request = c.request();
     if (!request.has_file("file")) fail(400, std::vector<std::string>{"file is required"});
     if (!request.has_file("conversationId")) {
@@ -96,7 +96,7 @@ void addChatDocumentRoutes(Router& router, const ChatDocumentDependencies& deps)
   });
 
   router.get("/chatbot/:id/chat-documents/:documentId/status", [deps](Context& c) {
-    const auto chatbotId = chatbotOf(c, deps.bots);
+    const auto chatbotId = chatbotOf(c, deps.chatbots);
     const auto document = deps.documents.find(chatbotId, c.param("documentId"));
     if (!document) fail(404, "Document not found");
     const auto elapsed =

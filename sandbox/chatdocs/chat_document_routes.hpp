@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "bots/bot_access.hpp"
+#include "chatbots/chatbot_access.hpp"
 #include "chatdocs/chat_document_store.hpp"
 #include "core/clock.hpp"
 
@@ -19,7 +19,7 @@ struct ChatDocumentDependencies {
   // documents (a reply quotes them), so this area must not reach up to that store.
   std::function<std::optional<std::string>(const std::string& conversationId)>
       chatbotOfConversation;
-  BotServices bots;
+  ChatbotServices chatbots;
   Clock clock;
 };
 

@@ -26,14 +26,15 @@ using nlohmann::json;
 std::string requireChatbotId(ConversationDependencies deps, Context& c,
                              const std::optional<std::string>& id) {
   if (!id || id->empty()) fail(400, std::vector<std::string>{"chatbotId is required"});
-  return AccessGuard(deps.bots).bot(c, *id).id;
+  return AccessGuard(deps.chatbots).chatbot(c, *id).id;
 }
 
 // The conversation of a path segment; 404 for anything that is not one, or that belongs
 // to a bot the user cannot see.
 std::string existingConversation(ConversationDependencies deps, Context& c, const std::string& id) {
-  AccessGuard(deps.bots).rowBot(c, isId(id) ? deps.conversations.chatbotOf(id) : std::nullopt,
-                                "Conversation not found");
+  AccessGuard(deps.chatbots)
+      .rowChatbot(c, isId(id) ? deps.conversations.chatbotOf(id) : std::nullopt,
+                  "Conversation not found");
   return id;
 }
 
@@ -46,8 +47,8 @@ void requireDeletable(ConversationDependencies deps, Context& c, const std::stri
     return deps.conversations.startedBy(id) == user.id;
   });
   if (ownOnly) return;
-  AccessGuard guard(deps.bots);
-  guard.require(c, guard.bot(c, chatbotId), Area::kChatLogs, Action::kDelete);
+  AccessGuard guard(deps.chatbots);
+  guard.require(c, guard.chatbot(c, chatbotId), Area::kChatLogs, Action::kDelete);
 }
 
 std::vector<std::string> idList(const json& body, const char* field) {
@@ -149,7 +150,7 @@ void addConversationCrud(Router& router, const ConversationDependencies& deps) {
     const auto id = existingConversation(deps, c, c.param("id"));
     const auto token =
         deps.conversations.share(id, toHex(randomBytes(16)), toIsoUtc(deps.clock())).value_or("");
-    const auto url = deps.bots.origin.url("/shared/conversations/" + token);
+    const auto url = deps.chatbots.origin.url("/shared/conversations/" + token);
     return ok({{"shareUrl", url}, {"url", url}, {"shareToken", token}}, "Share link created");
   });
 
@@ -211,9 +212,10 @@ void addFolderRoutes(Router& router, const ConversationDependencies& deps) {
     fields.finish();
     const auto id = existingConversation(deps, c, *conversationId);
     if (folderId) {
-      const auto folderBot = AccessGuard(deps.bots).rowBot(
-          c, deps.conversations.folderChatbot(*folderId), "Folder not found");
-      if (folderBot.id != deps.conversations.chatbotOf(id)) {
+      const auto chatbotOfFolder =
+          AccessGuard(deps.chatbots)
+              .rowChatbot(c, deps.conversations.folderChatbot(*folderId), "Folder not found");
+      if (chatbotOfFolder.id != deps.conversations.chatbotOf(id)) {
         fail(400, "The folder belongs to another chatbot");
       }
     }
@@ -226,7 +228,7 @@ void addFolderRoutes(Router& router, const ConversationDependencies& deps) {
 void addReplyStream(Router& router, const ConversationDependencies& deps) {
   router.post("/chatbot/:id/message-stream", [deps](Context& c) {
     c.requireUser();
-    const auto chatbotId = AccessGuard(deps.bots).bot(c, c.param("id")).id;
+    const auto chatbotId = AccessGuard(deps.chatbots).chatbot(c, c.param("id")).id;
     BodyFields fields(c.body());
     auto message = fields.requiredString("message");
     auto conversationId = fields.requiredString("conversationId");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bots/bot_access.hpp"
+#include "chatbots/chatbot_access.hpp"
 #include "conversations/conversation_store.hpp"
 #include "conversations/reply_pacing.hpp"
 #include "core/clock.hpp"
@@ -15,7 +15,7 @@ struct ConversationDependencies {
   ConversationStore& conversations;
   KnowledgeStore& knowledge;
   ChatDocumentStore& chatDocuments;
-  BotServices bots;
+  ChatbotServices chatbots;
   Clock clock;
   ReplyPacing pacing;
 };

@@ -16,7 +16,7 @@ using std::chrono::hours;
 using std::chrono::minutes;
 
 struct DemoChat {
-  const char* bot;
+  const char* chatbot;
   int hoursAgo;
   std::vector<const char*> questions;
   const char* country;
@@ -29,22 +29,25 @@ struct DemoChat {
 
 void seedDemoConversations(ConversationStore& store, KnowledgeStore& knowledge, TimePoint now) {
   const std::vector<DemoChat> chats = {
-      {kAcmeSupportBotId,
+      {kAcmeSupportChatbotId,
        2,
        {"How long do refunds take?", "Is there a restocking fee?"},
        "US",
        true},
-      {kAcmeSupportBotId, 26, {"Do you ship to Canada and how fast?"}, "CA", false, true},
-      {kAcmeSupportBotId,
+      {kAcmeSupportChatbotId, 26, {"Do you ship to Canada and how fast?"}, "CA", false, true},
+      {kAcmeSupportChatbotId,
        75,
        {"My earbuds stopped charging, is that under warranty?"},
        "GB",
        false,
        false,
        "Escalations"},
-      {kAcmeSupportBotId, 170, {"What are your support hours?"}, "US"},
-      {kNimbusSalesBotId, 5, {"How much is the Business plan?", "Is there a free trial?"}, "DE"},
-      {kHarborHrBotId, 30, {"How many vacation days do I get?"}, "US"},
+      {kAcmeSupportChatbotId, 170, {"What are your support hours?"}, "US"},
+      {kNimbusSalesChatbotId,
+       5,
+       {"How much is the Business plan?", "Is there a free trial?"},
+       "DE"},
+      {kHarborHrChatbotId, 30, {"How many vacation days do I get?"}, "US"},
   };
   std::uint32_t n = 0;
   std::string escalations;
@@ -52,8 +55,8 @@ void seedDemoConversations(ConversationStore& store, KnowledgeStore& knowledge, 
     const auto id = stableId(seed_area::kConversations, ++n);
     if (store.chatbotOf(id)) continue;  // seeded on an earlier run of this database
     auto at = now - hours(chat.hoursAgo);
-    store.create({id, chat.bot, kDemoOwner.id(), toIsoUtc(at), std::nullopt, chat.country});
-    const auto passages = knowledge.passages(chat.bot);
+    store.create({id, chat.chatbot, kDemoOwner.id(), toIsoUtc(at), std::nullopt, chat.country});
+    const auto passages = knowledge.passages(chat.chatbot);
     std::uint32_t m = 0;
     for (const char* question : chat.questions) {
       store.addMessage({stableId(seed_area::kConversationMessages, n * 100 + ++m), id, question,
@@ -69,7 +72,7 @@ void seedDemoConversations(ConversationStore& store, KnowledgeStore& knowledge, 
     if (chat.folder) {
       if (escalations.empty()) {
         escalations = stableId(seed_area::kConversationFolders, 1);
-        store.createFolder(chat.bot, escalations, chat.folder, toIsoUtc(now - hours(200)));
+        store.createFolder(chat.chatbot, escalations, chat.folder, toIsoUtc(now - hours(200)));
       }
       store.moveToFolder(id, escalations);
     }

@@ -28,7 +28,7 @@ void addHandoffRoutes(Router& router, const HandoffDependencies& deps) {
   router.get("/handoff", [deps](Context& c) {
     c.requireUser();
     const auto chatbotId = requireChatbotId(c.query("chatbotId"));
-    AccessGuard(deps.bots).bot(c, chatbotId, Area::kHandoff, Action::kView);
+    AccessGuard(deps.chatbots).chatbot(c, chatbotId, Area::kHandoff, Action::kView);
     const auto page = readRecordPaging(c, handoffSort(), 100);
     HandoffFilter filter;
     if (auto search = c.query("search")) {
@@ -75,9 +75,9 @@ void addHandoffRoutes(Router& router, const HandoffDependencies& deps) {
     if (!problems.empty()) fail(400, std::move(problems));
 
     const auto id = c.param("id");
-    const auto request =
-        AccessGuard(deps.bots).row(c, isId(id) ? deps.handoffs.find(id) : std::nullopt,
-                                   "Handoff request not found", Area::kHandoff, Action::kEdit);
+    const auto request = AccessGuard(deps.chatbots)
+                             .row(c, isId(id) ? deps.handoffs.find(id) : std::nullopt,
+                                  "Handoff request not found", Area::kHandoff, Action::kEdit);
     if (!handoffTransitionAllowed(request.status, status)) {
       fail(400, "Cannot change a " + request.status + " request to " + status);
     }
@@ -88,7 +88,7 @@ void addHandoffRoutes(Router& router, const HandoffDependencies& deps) {
   router.get("/handoff/analytics", [deps](Context& c) {
     c.requireUser();
     const auto chatbotId = requireChatbotId(c.query("chatbotId"));
-    AccessGuard(deps.bots).bot(c, chatbotId, Area::kHandoff, Action::kView);
+    AccessGuard(deps.chatbots).chatbot(c, chatbotId, Area::kHandoff, Action::kView);
     const auto counts = countHandoffs(deps.handoffs.list(chatbotId, {}));
     json data = {
         {"byStatus",
@@ -106,14 +106,14 @@ void addHandoffRoutes(Router& router, const HandoffDependencies& deps) {
   router.get("/chatbot/:chatbotId/handoff-settings", [deps](Context& c) {
     c.requireUser();
     const auto chatbotId = requireChatbotId(c.param("chatbotId"));
-    AccessGuard(deps.bots).bot(c, chatbotId, Area::kHandoff, Action::kView);
+    AccessGuard(deps.chatbots).chatbot(c, chatbotId, Area::kHandoff, Action::kView);
     return ok({{"settings", {{"handoffEnabled", deps.handoffs.enabled(chatbotId)}}}});
   });
 
   router.patch("/chatbot/:chatbotId/handoff-settings", [deps](Context& c) {
     c.requireUser();
     const auto chatbotId = requireChatbotId(c.param("chatbotId"));
-    AccessGuard(deps.bots).bot(c, chatbotId, Area::kHandoff, Action::kEdit);
+    AccessGuard(deps.chatbots).chatbot(c, chatbotId, Area::kHandoff, Action::kEdit);
     const auto& body = c.body();
     const auto it = body.find("handoffEnabled");
     if (it == body.end() || !it->is_boolean()) {

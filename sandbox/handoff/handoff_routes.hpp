@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bots/bot_access.hpp"
+#include "chatbots/chatbot_access.hpp"
 #include "core/clock.hpp"
 #include "handoff/handoff_store.hpp"
 #include "http/router.hpp"
@@ -11,7 +11,7 @@ struct HandoffDependencies {
   HandoffStore& handoffs;
   Clock clock;
   // Who may read and change which bot's requests (AccessGuard).
-  BotServices bots;
+  ChatbotServices chatbots;
 };
 
 // "/handoff" (list, status changes, analytics) and "/chatbot/:id/handoff-settings".

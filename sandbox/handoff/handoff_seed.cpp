@@ -4,7 +4,7 @@
 
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
-#include "leads/demo_bots.hpp"
+#include "leads/demo_chatbots.hpp"
 
 namespace palvinor::sandbox {
 namespace {
@@ -30,24 +30,24 @@ void seedHandoffs(HandoffStore& handoffs, TimePoint now) {
   using namespace std::chrono_literals;
   using namespace handoff_status;
   const DemoHandoff demo[] = {
-      {demo_bot::kAcmeSupport, kPending, "Maya Chen", "maya.chen@example.com",
+      {demo_chatbot::kAcmeSupport, kPending, "Maya Chen", "maya.chen@example.com",
        "The bot can't find my order #4471, can a person check?", "Orders", "", 12min, 0min},
-      {demo_bot::kAcmeSupport, kPending, "", "", "I want to speak to a human about a refund.",
+      {demo_chatbot::kAcmeSupport, kPending, "", "", "I want to speak to a human about a refund.",
        "Billing", "", 47min, 0min},
-      {demo_bot::kAcmeSupport, kInProgress, "Luis Ortega", "luis.ortega@example.com",
+      {demo_chatbot::kAcmeSupport, kInProgress, "Luis Ortega", "luis.ortega@example.com",
        "Factura duplicada en marzo.", "Billing", "Checking with finance.", hours(3), 9min},
-      {demo_bot::kAcmeSupport, kResolved, "Kwame Mensah", "kwame@example.com",
+      {demo_chatbot::kAcmeSupport, kResolved, "Kwame Mensah", "kwame@example.com",
        "Password reset e-mail never arrives.", "Account", "Resent after fixing the address.",
        days(1) + hours(2), 6min},
-      {demo_bot::kAcmeSupport, kResolved, "Sara Rossi", "", "Need a copy of the contract.", "",
+      {demo_chatbot::kAcmeSupport, kResolved, "Sara Rossi", "", "Need a copy of the contract.", "",
        "Sent by e-mail.", days(2), 21min},
-      {demo_bot::kAcmeSupport, kCancelled, "Test User", "test@example.com", "asdf", "",
+      {demo_chatbot::kAcmeSupport, kCancelled, "Test User", "test@example.com", "asdf", "",
        "Visitor was testing the widget.", days(4), 3min},
-      {demo_bot::kNimbusSales, kPending, "Hana Sato", "hana.sato@example.jp",
+      {demo_chatbot::kNimbusSales, kPending, "Hana Sato", "hana.sato@example.jp",
        "Can someone prepare a quote for 3 bots?", "Sales", "", 2h, 0min},
-      {demo_bot::kNimbusSales, kResolved, "Tom Becker", "tom.becker@example.de",
+      {demo_chatbot::kNimbusSales, kResolved, "Tom Becker", "tom.becker@example.de",
        "Wants a call about volume pricing.", "Sales", "Call booked for Friday.", days(3), 14min},
-      {demo_bot::kHarborHrHelper, kResolved, "", "employee@example.com",
+      {demo_chatbot::kHarborHrHelper, kResolved, "", "employee@example.com",
        "Question about parental leave.", "HR", "Answered by HR.", days(6), 32min},
   };
   std::uint32_t number = 1;
@@ -69,7 +69,7 @@ void seedHandoffs(HandoffStore& handoffs, TimePoint now) {
     handoffs.insertIfAbsent(request);
   }
   // Only where nothing was stored yet, so a switch flipped in a --db file survives restarts.
-  handoffs.setEnabledIfUnset(demo_bot::kHarborHrHelper, false);
+  handoffs.setEnabledIfUnset(demo_chatbot::kHarborHrHelper, false);
 }
 
 }  // namespace palvinor::sandbox

@@ -93,16 +93,17 @@ std::string conversationsCsv(const std::vector<json>& transcripts) {
 // sees the bot; mailing, translating and exporting chat logs need the chat-log grants.
 Chatbot requireVisibleConversation(const HistoryDependencies& deps, Context& c,
                                    const std::string& id) {
-  return AccessGuard(deps.bots).rowBot(
-      c, isId(id) ? deps.conversations.chatbotOf(id) : std::nullopt, "Conversation not found");
+  return AccessGuard(deps.chatbots)
+      .rowChatbot(c, isId(id) ? deps.conversations.chatbotOf(id) : std::nullopt,
+                  "Conversation not found");
 }
 
 void addHistoryRoutes(Router& router, const HistoryDependencies& deps) {
   router.get("/conversations", [deps](Context& c) {
     const User& user = c.requireUser();
-    AccessGuard guard(deps.bots);
-    const auto bot = guard.bot(c, requireChatbotId(c.query("chatbotId")));
-    const auto& chatbotId = bot.id;
+    AccessGuard guard(deps.chatbots);
+    const auto chatbot = guard.chatbot(c, requireChatbotId(c.query("chatbotId")));
+    const auto& chatbotId = chatbot.id;
     const auto page = readRecordPaging(c, conversationSort(), kMaxConversationPage);
     auto ids = deps.index.matching(chatbotId, readRecordFilter(c));
     if (!page.descending) std::reverse(ids.begin(), ids.end());
@@ -110,7 +111,7 @@ void addHistoryRoutes(Router& router, const HistoryDependencies& deps) {
     const bool download = queryFlag(c, "isDownload");
     const bool email = queryFlag(c, "isSentToEmail");
     if (download || email) {
-      guard.require(c, bot, Area::kChatLogs, download ? Action::kView : Action::kEdit);
+      guard.require(c, chatbot, Area::kChatLogs, download ? Action::kView : Action::kEdit);
       const auto chosen = queryValues(c, "exportIds");
       if (!queryFlag(c, "isSelectAll")) {
         const std::set<std::string> wanted(chosen.begin(), chosen.end());
@@ -161,8 +162,8 @@ void addHistoryRoutes(Router& router, const HistoryDependencies& deps) {
       fail(400, std::vector<std::string>{"conversationId must be a mongodb id"});
     }
     const auto id = it->get<std::string>();
-    const auto bot = requireVisibleConversation(deps, c, id);
-    AccessGuard(deps.bots).require(c, bot, Area::kChatLogs, Action::kEdit);
+    const auto chatbot = requireVisibleConversation(deps, c, id);
+    AccessGuard(deps.chatbots).require(c, chatbot, Area::kChatLogs, Action::kEdit);
     auto t = transcript(deps, id);
     const auto chatbotId = deps.conversations.chatbotOf(id);
     if (!t || !chatbotId) fail(404, "Conversation not found");
@@ -201,19 +202,20 @@ void addHistoryRoutes(Router& router, const HistoryDependencies& deps) {
       problems.push_back("language must be one of the supported translation languages");
     }
     if (!problems.empty()) fail(400, std::move(problems));
-    const auto bot = AccessGuard(deps.bots)
-                         .bot(c, requireChatbotId(chatbotId), Area::kChatLogs, Action::kEdit)
-                         .id;
+    const auto chatbot =
+        AccessGuard(deps.chatbots)
+            .chatbot(c, requireChatbotId(chatbotId), Area::kChatLogs, Action::kEdit)
+            .id;
 
     std::vector<std::string> targets;
     if (selectAll) {
       const std::set<std::string> skip(excluded.begin(), excluded.end());
-      for (const auto& id : deps.index.matching(bot, {})) {
+      for (const auto& id : deps.index.matching(chatbot, {})) {
         if (!skip.contains(id)) targets.push_back(id);
       }
     } else {
       for (const auto& id : ids) {
-        if (deps.conversations.chatbotOf(id) == bot) targets.push_back(id);
+        if (deps.conversations.chatbotOf(id) == chatbot) targets.push_back(id);
       }
     }
     if (targets.empty()) fail(400, "No conversations to translate");

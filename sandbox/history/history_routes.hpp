@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bots/bot_access.hpp"
+#include "chatbots/chatbot_access.hpp"
 #include "conversations/conversation_store.hpp"
 #include "core/clock.hpp"
 #include "history/conversation_index.hpp"
@@ -19,7 +19,7 @@ struct HistoryDependencies {
   UserStore& users;
   Clock clock;
   // Decides which bots a user may read; the chat logs follow the chat workspace here.
-  BotServices bots;
+  ChatbotServices chatbots;
 };
 
 // The chat logs: GET "/conversations" with search, dates, CSV export and e-mailing, the

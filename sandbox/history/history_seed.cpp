@@ -61,8 +61,8 @@ void seedVisitorChats(ConversationStore& conversations, TranslationStore& transl
     const auto id = stableId(kVisitorChatArea, ++n);
     const auto started = now - std::chrono::hours(chat.hoursAgo);
     // Visitors of the widget have no user id.
-    conversations.create(
-        {id, kAcmeSupportBotId, "", toIsoUtc(started), std::nullopt, chat.country, chat.language});
+    conversations.create({id, kAcmeSupportChatbotId, "", toIsoUtc(started), std::nullopt,
+                          chat.country, chat.language});
     std::map<std::string, std::string> english;
     std::uint32_t m = 0;
     for (const auto& line : chat.lines) {

@@ -19,11 +19,11 @@ constexpr auto kLinkLifetime = std::chrono::minutes(10);
 
 // The chat workspace reads these lists (its source counts) and the citation links, so
 // seeing the bot is enough.
-std::string requireChatbot(Context& c, BotServices bots) {
+std::string requireChatbot(Context& c, ChatbotServices chatbots) {
   c.requireUser();
   const auto id = c.query("chatbotId");
   if (!id || id->empty()) fail(400, std::vector<std::string>{"chatbotId is required"});
-  return AccessGuard(bots).bot(c, *id).id;
+  return AccessGuard(chatbots).chatbot(c, *id).id;
 }
 
 // Short-lived download links: the browser that opens one carries no token, so the
@@ -57,9 +57,9 @@ class DownloadLinks {
 };
 
 template <typename List>
-void addList(Router& router, const std::string& path, BotServices bots, List list) {
-  router.get(path, [list, bots](Context& c) {
-    const auto chatbotId = requireChatbot(c, bots);
+void addList(Router& router, const std::string& path, ChatbotServices chatbots, List list) {
+  router.get(path, [list, chatbots](Context& c) {
+    const auto chatbotId = requireChatbot(c, chatbots);
     const auto page = c.paging(KnowledgeStore::sortColumns());
     auto [docs, total] = list(chatbotId, page);
     return paged(std::move(docs), page, total);
@@ -70,24 +70,25 @@ void addList(Router& router, const std::string& path, BotServices bots, List lis
 
 void addKnowledgeRoutes(Router& router, const KnowledgeDependencies& deps) {
   auto* knowledge = &deps.knowledge;
-  addList(router, "/crawl/documents", deps.bots,
+  addList(router, "/crawl/documents", deps.chatbots,
           [knowledge](const std::string& id, const PageQuery& p) {
             return knowledge->listDocuments(id, p);
           });
-  addList(router, "/crawl/jobs", deps.bots, [knowledge](const std::string& id, const PageQuery& p) {
-    return knowledge->listCrawlJobs(id, p);
-  });
-  addList(router, "/qna", deps.bots, [knowledge](const std::string& id, const PageQuery& p) {
+  addList(router, "/crawl/jobs", deps.chatbots,
+          [knowledge](const std::string& id, const PageQuery& p) {
+            return knowledge->listCrawlJobs(id, p);
+          });
+  addList(router, "/qna", deps.chatbots, [knowledge](const std::string& id, const PageQuery& p) {
     return knowledge->listQna(id, p);
   });
-  addList(router, "/text-training", deps.bots,
+  addList(router, "/text-training", deps.chatbots,
           [knowledge](const std::string& id, const PageQuery& p) {
             return knowledge->listTexts(id, p);
           });
 
   auto links = std::make_shared<DownloadLinks>();
   router.get("/chatbot/citation/download", [deps, links](Context& c) {
-    const auto chatbotId = requireChatbot(c, deps.bots);
+    const auto chatbotId = requireChatbot(c, deps.chatbots);
     const auto s3Uri = c.query("s3Uri");
     if (!s3Uri || !s3Uri->starts_with("s3://")) {
       fail(400, std::vector<std::string>{"s3Uri must be an s3 URI"});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bots/bot_access.hpp"
+#include "chatbots/chatbot_access.hpp"
 #include "chatdocs/chat_document_store.hpp"
 #include "core/clock.hpp"
 #include "knowledge/knowledge_store.hpp"
@@ -12,7 +12,7 @@ class Router;
 struct KnowledgeDependencies {
   KnowledgeStore& knowledge;
   ChatDocumentStore& chatDocuments;
-  BotServices bots;
+  ChatbotServices chatbots;
   Clock clock;
 };
 

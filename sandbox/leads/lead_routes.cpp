@@ -49,10 +49,10 @@ std::vector<Lead> chosenLeads(LeadDependencies deps, Context& c, const std::stri
 
 void addLeadRoutes(Router& router, const LeadDependencies& deps) {
   router.get("/leads", [deps](Context& c) {
-    AccessGuard guard(deps.bots);
+    AccessGuard guard(deps.chatbots);
     const User& user = c.requireUser();
     const auto chatbotId = requireChatbotId(c.query("chatbotId"));
-    const auto bot = guard.bot(c, chatbotId, Area::kManageLeads, Action::kView);
+    const auto chatbot = guard.chatbot(c, chatbotId, Area::kManageLeads, Action::kView);
     const auto page = readRecordPaging(c, leadSort(), kMaxLeadPage);
 
     if (queryFlag(c, "isDownload")) {
@@ -63,7 +63,7 @@ void addLeadRoutes(Router& router, const LeadDependencies& deps) {
       return reply;
     }
     if (queryFlag(c, "isSentToEmail")) {
-      guard.require(c, bot, Area::kManageLeads, Action::kEdit);
+      guard.require(c, chatbot, Area::kManageLeads, Action::kEdit);
       const auto leads = pageOf(chosenLeads(deps, c, chatbotId), page);
       if (leads.empty()) fail(400, "No leads to send");
       const auto delivery =
@@ -90,9 +90,9 @@ void addLeadRoutes(Router& router, const LeadDependencies& deps) {
     if (it == body.end() || !it->is_string() || !isId(it->get<std::string>())) {
       fail(400, std::vector<std::string>{"leadId must be a mongodb id"});
     }
-    const auto lead =
-        AccessGuard(deps.bots).row(c, deps.leads.find(it->get<std::string>()), "Lead not found",
-                                   Area::kManageLeads, Action::kEdit);
+    const auto lead = AccessGuard(deps.chatbots)
+                          .row(c, deps.leads.find(it->get<std::string>()), "Lead not found",
+                               Area::kManageLeads, Action::kEdit);
     const auto delivery = deps.outbox.deliver(
         OutgoingMail{newId(), lead.chatbotId, recipient_type::kLead,
                      "Lead: " + lead.name.value_or(lead.email.value_or("visitor")),
@@ -123,12 +123,12 @@ void addLeadRoutes(Router& router, const LeadDependencies& deps) {
       }
     }
     if (!problems.empty()) fail(400, std::move(problems));
-    const auto bot = requireChatbotId(chatbotId);
+    const auto chatbot = requireChatbotId(chatbotId);
     if (!selectAll && leadIds.empty()) fail(400, "Choose at least one lead to delete");
-    AccessGuard(deps.bots).bot(c, bot, Area::kManageLeads, Action::kDelete);
+    AccessGuard(deps.chatbots).chatbot(c, chatbot, Area::kManageLeads, Action::kDelete);
 
     const auto ids =
-        leadsToDelete(deps.leads.matching(bot, filter), selectAll, leadIds, excludeIds);
+        leadsToDelete(deps.leads.matching(chatbot, filter), selectAll, leadIds, excludeIds);
     const int removed = deps.leads.remove(ids);
     return ok({{"deletedCount", removed}}, "Leads deleted");
   });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bots/bot_access.hpp"
+#include "chatbots/chatbot_access.hpp"
 #include "core/clock.hpp"
 #include "http/router.hpp"
 #include "leads/lead_store.hpp"
@@ -15,7 +15,7 @@ struct LeadDependencies {
   UserStore& users;
   Clock clock;
   // Who may read, mail and delete which bot's leads (AccessGuard).
-  BotServices bots;
+  ChatbotServices chatbots;
 };
 
 // "/leads": the list (also read raw as CSV, or e-mailed), e-mailing one lead, and bulk

@@ -4,7 +4,7 @@
 
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
-#include "leads/demo_bots.hpp"
+#include "leads/demo_chatbots.hpp"
 
 namespace palvinor::sandbox {
 namespace {
@@ -50,7 +50,7 @@ void seedLeads(LeadStore& leads, TimePoint now) {
   for (const auto& entry : demo) {
     Lead lead;
     lead.id = stableId(kLeadSeedArea, number++);
-    lead.chatbotId = demo_bot::kAcmeSupport;
+    lead.chatbotId = demo_chatbot::kAcmeSupport;
     if (*entry.name) lead.name = entry.name;
     if (*entry.email) lead.email = entry.email;
     if (*entry.number) {

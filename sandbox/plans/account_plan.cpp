@@ -41,7 +41,7 @@ AccountPlan AccountPlans::find(const std::string& accountId) {
         plan.totalCredits = row.integer(4);
         plan.chatbotLimit = row.integer(5);
         plan.privateChatbotLimit = row.integer(6);
-        plan.activeBotLimit = row.integer(7);
+        plan.activeChatbotLimit = row.integer(7);
         plan.trainingCharacterLimit = row.integer(8);
         plan.teamSeats = row.integer(9);
         plan.periodStart = row.text(10);
@@ -57,7 +57,7 @@ void AccountPlans::insertIfAbsent(const AccountPlan& plan) {
       "training_character_limit, team_seats, period_start, period_end) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       {plan.accountId, plan.planId, plan.planName, plan.planType, plan.price, plan.totalCredits,
-       plan.chatbotLimit, plan.privateChatbotLimit, plan.activeBotLimit,
+       plan.chatbotLimit, plan.privateChatbotLimit, plan.activeChatbotLimit,
        plan.trainingCharacterLimit, plan.teamSeats, plan.periodStart, plan.periodEnd});
 }
 

@@ -18,7 +18,7 @@ struct AccountPlan {
   std::int64_t totalCredits = 100;
   std::int64_t chatbotLimit = 1;
   std::int64_t privateChatbotLimit = 0;
-  std::int64_t activeBotLimit = 1;
+  std::int64_t activeChatbotLimit = 1;
   std::int64_t trainingCharacterLimit = 100000;
   std::int64_t teamSeats = 1;
   std::string periodStart;

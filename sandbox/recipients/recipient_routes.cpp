@@ -43,7 +43,7 @@ void addRecipientRoutes(Router& router, const RecipientDependencies& deps) {
                     "type must be one of the following values: CHATLOG, HANDOFF, LEAD"});
     }
     const auto chatbotId = requireChatbotId(c.param("chatbotId"));
-    AccessGuard(deps.bots).bot(c, chatbotId, areaOf(type), Action::kView);
+    AccessGuard(deps.chatbots).chatbot(c, chatbotId, areaOf(type), Action::kView);
     auto emails = json::array();
     for (const auto& recipient : deps.recipients.list(chatbotId, type)) {
       emails.push_back(toJson(recipient));
@@ -72,7 +72,7 @@ void addRecipientRoutes(Router& router, const RecipientDependencies& deps) {
       for (const auto& message : error.message()) problems.push_back(message);
     }
     if (!problems.empty()) fail(400, std::move(problems));
-    AccessGuard(deps.bots).bot(c, *chatbotId, areaOf(*type), Action::kEdit);
+    AccessGuard(deps.chatbots).chatbot(c, *chatbotId, areaOf(*type), Action::kEdit);
 
     const auto now = toIsoUtc(deps.clock());
     std::set<std::string> seen;
@@ -95,10 +95,11 @@ void addRecipientRoutes(Router& router, const RecipientDependencies& deps) {
     if (!problems.empty()) fail(400, std::move(problems));
     // Every entry is checked before any goes: one that is unknown or not the caller's to
     // change refuses the whole request.
-    AccessGuard guard(deps.bots);
+    AccessGuard guard(deps.chatbots);
     for (const auto& id : ids) {
       const auto recipient = guard.row(c, deps.recipients.find(id), "Recipient not found");
-      guard.require(c, guard.bot(c, recipient.chatbotId), areaOf(recipient.type), Action::kEdit);
+      guard.require(c, guard.chatbot(c, recipient.chatbotId), areaOf(recipient.type),
+                    Action::kEdit);
     }
     const int removed = deps.recipients.remove(ids);
     return ok({{"deletedCount", removed}}, "Emails deleted");
@@ -106,7 +107,8 @@ void addRecipientRoutes(Router& router, const RecipientDependencies& deps) {
 
   router.get("/sandbox/outbox", [deps](Context& c) {
     const User& user = c.requireUser();
-    return ok({{"mails", deps.outbox.recent(AccessGuard(deps.bots).visibleBotIds(user), 50)}});
+    return ok(
+        {{"mails", deps.outbox.recent(AccessGuard(deps.chatbots).visibleChatbotIds(user), 50)}});
   });
 }
 

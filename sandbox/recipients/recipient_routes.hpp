@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bots/bot_access.hpp"
+#include "chatbots/chatbot_access.hpp"
 #include "core/clock.hpp"
 #include "http/router.hpp"
 #include "recipients/mail_outbox.hpp"
@@ -14,7 +14,7 @@ struct RecipientDependencies {
   MailOutbox& outbox;
   Clock clock;
   // A recipient list belongs to the area whose mail it gets (AccessGuard).
-  BotServices bots;
+  ChatbotServices chatbots;
 };
 
 // "/email-storage…": the notification recipients of a chatbot by type; and

@@ -1,7 +1,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-#include "bots/ai_models.hpp"
+#include "chatbots/ai_models.hpp"
 #include "core/iso_time.hpp"
 #include "seed/areas.hpp"
 #include "seed/demo_accounts.hpp"
@@ -59,7 +59,7 @@ json appearance(const char* title, const char* welcome, const char* headerColor,
   };
 }
 
-struct DemoBot {
+struct DemoChatbot {
   const char* id;
   const char* name;
   const char* description;
@@ -77,8 +77,8 @@ struct DemoBot {
 
 void seedChatbots(const SeedContext& context) {
   const auto& models = aiModels();
-  const DemoBot bots[] = {
-      {kAcmeSupportBotId, "Acme Support",
+  const DemoChatbot chatbots[] = {
+      {kAcmeSupportChatbotId, "Acme Support",
        "Answers product, order and return questions for Acme customers.", true, true, 3000, 1240, 0,
        182400, 240,
        appearance("Acme Support",
@@ -86,41 +86,41 @@ void seedChatbots(const SeedContext& context) {
                   "your account.",
                   "#004790", {"Where is my order?", "How do I return an item?", "Talk to a human"},
                   true)},
-      {kNimbusSalesBotId, "Nimbus Sales",
+      {kNimbusSalesChatbotId, "Nimbus Sales",
        "Qualifies leads and answers pricing questions for Nimbus Cloud.", true, true, 2000, 410, 2,
        96300, 150,
        appearance("Nimbus Sales", "Welcome to Nimbus Cloud! Want a quick tour of our plans?",
                   "#0a7a5c", {"Compare plans", "Do you offer a free trial?"}, false)},
-      {kHarborHrBotId, "Harbor HR Helper",
+      {kHarborHrChatbotId, "Harbor HR Helper",
        "Internal assistant for Harbor staff: leave, benefits and policies.", false, true, 1000, 96,
        1, 54800, 90,
        appearance("HR Helper", "Hello! Ask me about leave, benefits or company policies.",
                   "#7a2e0e", {"How many vacation days do I have?", "Update my bank details"},
                   false)},
-      {kOrbitOnboardingBotId, "Orbit Onboarding", "", true, false, 500, 0, 0, 0, 12,
+      {kOrbitOnboardingChatbotId, "Orbit Onboarding", "", true, false, 500, 0, 0, 0, 12,
        appearance("Orbit Onboarding", "Hi! Let’s get your Orbit workspace set up.", "#16588e", {},
                   false)},
   };
-  for (const auto& demo : bots) {
-    Chatbot bot;
-    bot.id = demo.id;
-    bot.accountId = kDemoOwner.id();
-    bot.name = demo.name;
-    bot.description = demo.description;
-    bot.isPublic = demo.isPublic;
-    bot.isActive = demo.isActive;
-    bot.chatLimit = demo.chatLimit;
-    bot.messagesUsed = demo.used;
-    bot.aiModelId = models.at(demo.model).id;
-    bot.appearance = demo.appearance.dump();
-    bot.trainingCharacters = demo.trainingCharacters;
-    bot.createdAt = toIsoUtc(context.now - days(demo.ageDays));
-    bot.updatedAt = toIsoUtc(context.now - days(demo.ageDays / 3));
-    context.chatbots.insertIfAbsent(bot);
+  for (const auto& demo : chatbots) {
+    Chatbot chatbot;
+    chatbot.id = demo.id;
+    chatbot.accountId = kDemoOwner.id();
+    chatbot.name = demo.name;
+    chatbot.description = demo.description;
+    chatbot.isPublic = demo.isPublic;
+    chatbot.isActive = demo.isActive;
+    chatbot.chatLimit = demo.chatLimit;
+    chatbot.messagesUsed = demo.used;
+    chatbot.aiModelId = models.at(demo.model).id;
+    chatbot.appearance = demo.appearance.dump();
+    chatbot.trainingCharacters = demo.trainingCharacters;
+    chatbot.createdAt = toIsoUtc(context.now - days(demo.ageDays));
+    chatbot.updatedAt = toIsoUtc(context.now - days(demo.ageDays / 3));
+    context.chatbots.insertIfAbsent(chatbot);
   }
 
   // The team member works on two bots with different rights.
-  context.assignments.assignIfAbsent({kDemoTeamMember.id(), kAcmeSupportBotId,
+  context.assignments.assignIfAbsent({kDemoTeamMember.id(), kAcmeSupportChatbotId,
                                       json{{"chatLogs", {{"view", true}}},
                                            {"knowledgeBase", {{"view", true}, {"add", true}}},
                                            {"manageLeads", {{"view", true}}},
@@ -128,7 +128,7 @@ void seedChatbots(const SeedContext& context) {
                                            {"tuneBot", {{"view", false}}},
                                            {"appearance", {{"view", true}}}}});
   context.assignments.assignIfAbsent(
-      {kDemoTeamMember.id(), kNimbusSalesBotId,
+      {kDemoTeamMember.id(), kNimbusSalesChatbotId,
        json{{"chatLogs", {{"view", false}}},
             {"knowledgeBase", {{"view", true}, {"add", true}, {"edit", true}, {"delete", true}}},
             {"tuneBot", {{"view", true}, {"edit", true}}},
@@ -143,7 +143,7 @@ void seedChatbots(const SeedContext& context) {
   plan.totalCredits = 10000;
   plan.chatbotLimit = 8;
   plan.privateChatbotLimit = 2;
-  plan.activeBotLimit = 5;
+  plan.activeChatbotLimit = 5;
   plan.trainingCharacterLimit = 1000000;
   plan.teamSeats = 5;
   plan.periodStart = toIsoUtc(context.now - days(12));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bots/assignments.hpp"
-#include "bots/chatbot_store.hpp"
+#include "chatbots/assignments.hpp"
+#include "chatbots/chatbot_store.hpp"
 #include "core/clock.hpp"
 #include "plans/account_plan.hpp"
 #include "users/user_store.hpp"

@@ -253,7 +253,9 @@ class AccessGuardTest : public ::testing::Test {
     for (const auto& [caller, email] : callerEmails()) {
       tokens_[caller] = sandbox_.signIn(email).accessToken;
     }
-    ids_ = {{"acme", kAcmeSupportBotId}, {"nimbus", kNimbusSalesBotId}, {"harbor", kHarborHrBotId}};
+    ids_ = {{"acme", kAcmeSupportChatbotId},
+            {"nimbus", kNimbusSalesChatbotId},
+            {"harbor", kHarborHrChatbotId}};
     ids_["model"] =
         jsonOf(send(owner_, "GET", "/ai-model-config-provider/ai-models/for-me"))["data"][0].value(
             "id", "");
@@ -319,8 +321,8 @@ class AccessGuardTest : public ::testing::Test {
         "/chatbot/{acme}/chat-documents/upload-limits/{conversation}",
         "/chatbot/{acme}/chat-documents/{document}/status",
     };
-    for (const char* bot : {"{acme}", "{nimbus}", "{harbor}"}) {
-      const std::string b = bot;
+    for (const char* chatbot : {"{acme}", "{nimbus}", "{harbor}"}) {
+      const std::string b = chatbot;
       for (const auto& path :
            {"/leads?limit=1000&chatbotId=" + b, "/handoff?limit=100&chatbotId=" + b,
             "/chatbot/" + b + "/handoff-settings", "/email-storage/by-type/LEAD/" + b,
@@ -370,17 +372,17 @@ TEST_F(AccessGuardTest, EveryRouteRefusesCallersWhoMayNotSeeOrChange) {
   EXPECT_GT(requests, 100);
 }
 
-TEST_F(AccessGuardTest, TheOutboxShowsOnlyMailOfBotsTheCallerSees) {
+TEST_F(AccessGuardTest, TheOutboxShowsOnlyMailOfChatbotsTheCallerSees) {
   const auto mails = [&](const std::string& token) {
-    std::vector<std::string> bots;
+    std::vector<std::string> chatbots;
     const auto answer = jsonOf(send(token, "GET", "/sandbox/outbox"));
     for (const auto& mail : answer["data"]["mails"]) {
-      bots.push_back(mail.value("chatbotId", ""));
+      chatbots.push_back(mail.value("chatbotId", ""));
     }
-    return bots;
+    return chatbots;
   };
-  EXPECT_EQ(mails(owner_), std::vector<std::string>{kAcmeSupportBotId});
-  EXPECT_EQ(mails(tokens_[Caller::kMember]), std::vector<std::string>{kAcmeSupportBotId});
+  EXPECT_EQ(mails(owner_), std::vector<std::string>{kAcmeSupportChatbotId});
+  EXPECT_EQ(mails(tokens_[Caller::kMember]), std::vector<std::string>{kAcmeSupportChatbotId});
   EXPECT_TRUE(mails(tokens_[Caller::kIntruder]).empty());
   EXPECT_TRUE(mails(tokens_[Caller::kUnassigned]).empty());
 }

@@ -28,7 +28,7 @@ TEST(ChatDocumentProcessing, MovesThroughItsStages) {
 class ChatDocuments : public ::testing::Test {
  protected:
   ChatDocuments() : token(sandbox.signIn("owner@example.com").accessToken) {
-    auto r = sandbox.postJson("/conversations", {{"chatbotId", kDemoBot}}, bearer(token));
+    auto r = sandbox.postJson("/conversations", {{"chatbotId", kDemoChatbot}}, bearer(token));
     conversationId = jsonOf(r)["data"]["conversation"].value("id", "");
   }
 
@@ -36,13 +36,14 @@ class ChatDocuments : public ::testing::Test {
                          const std::string& content, const std::string& conversation) {
     httplib::MultipartFormDataItems items = {{"file", content, name, type},
                                              {"conversationId", conversation, "", ""}};
-    return sandbox.client().Post("/chatbot/" + kDemoBot + "/chat-documents/upload", bearer(token),
-                                 items);
+    return sandbox.client().Post("/chatbot/" + kDemoChatbot + "/chat-documents/upload",
+                                 bearer(token), items);
   }
 
   json status(const std::string& documentId) {
-    return jsonOf(sandbox.get("/chatbot/" + kDemoBot + "/chat-documents/" + documentId + "/status",
-                              bearer(token)))["data"]["status"];
+    return jsonOf(
+        sandbox.get("/chatbot/" + kDemoChatbot + "/chat-documents/" + documentId + "/status",
+                    bearer(token)))["data"]["status"];
   }
 
   TestSandbox sandbox;
@@ -68,16 +69,16 @@ TEST_F(ChatDocuments, UploadedTextIsProcessedOverTimeAndThenAnswersQuestions) {
   EXPECT_EQ(status(id)["processingStatus"], "completed");
   EXPECT_EQ(status(id)["processingProgress"], 100);
 
-  const auto limits =
-      jsonOf(sandbox.get("/chatbot/" + kDemoBot + "/chat-documents/upload-limits/" + conversationId,
-                         bearer(token)))["data"]["limits"];
+  const auto limits = jsonOf(
+      sandbox.get("/chatbot/" + kDemoChatbot + "/chat-documents/upload-limits/" + conversationId,
+                  bearer(token)))["data"]["limits"];
   EXPECT_EQ(limits["currentFileCount"], 1);
   EXPECT_TRUE(limits["canUploadMore"]);
 
   auto headers = bearer(token);
   headers.emplace("X-Sandbox-Piece-Ms", "0");
   auto reply = sandbox.client().Post(
-      "/chatbot/" + kDemoBot + "/message-stream", headers,
+      "/chatbot/" + kDemoChatbot + "/message-stream", headers,
       json{{"message", "How many stars for a voucher?"}, {"conversationId", conversationId}}.dump(),
       "application/json");
   ASSERT_TRUE(reply);
@@ -103,11 +104,11 @@ TEST_F(ChatDocuments, RefusesWhatThePlanDoesNotAllow) {
     EXPECT_EQ(r->status, c.status);
   }
   EXPECT_EQ(sandbox
-                .get("/chatbot/" + kDemoBot + "/chat-documents/aaaaaaaaaaaaaaaaaaaaaaaa/status",
+                .get("/chatbot/" + kDemoChatbot + "/chat-documents/aaaaaaaaaaaaaaaaaaaaaaaa/status",
                      bearer(token))
                 ->status,
             404);
-  const auto tier = jsonOf(sandbox.get("/chatbot/" + kDemoBot + "/chat-documents/tier-limits",
+  const auto tier = jsonOf(sandbox.get("/chatbot/" + kDemoChatbot + "/chat-documents/tier-limits",
                                        bearer(token)))["data"]["limits"];
   EXPECT_EQ(tier["maxFileSize"], 5 * 1024 * 1024);
   EXPECT_EQ(tier["currentFileCount"], 0);

@@ -34,16 +34,16 @@ TEST(Chatbots, CreateDebitsThePoolAndRefusesMoreThanIsLeft) {
   auto made = send(sandbox, "POST", "/chatbot", owner,
                    {{"name", "  Billing Buddy  "}, {"chatLimit", 250}, {"isPublic", true}});
   ASSERT_EQ(made->status, 201) << made->body;
-  const auto bot = jsonOf(made)["data"]["chatbot"];
-  EXPECT_EQ(bot["name"], "Billing Buddy");
-  EXPECT_EQ(bot["chatLimit"], 250);
-  EXPECT_TRUE(json::parse(bot["appearance"].get<std::string>()).is_object());
+  const auto chatbot = jsonOf(made)["data"]["chatbot"];
+  EXPECT_EQ(chatbot["name"], "Billing Buddy");
+  EXPECT_EQ(chatbot["chatLimit"], 250);
+  EXPECT_TRUE(json::parse(chatbot["appearance"].get<std::string>()).is_object());
 
   const auto after = allocation(sandbox, owner);
   EXPECT_EQ(after["availableCredits"].get<std::int64_t>(), available - 250);
-  const auto& bots = after["bots"];
-  EXPECT_TRUE(std::any_of(bots.begin(), bots.end(), [&](const json& b) {
-    return b["id"] == bot["id"] && b["limit"] == 250 && b["used"] == 0;
+  const auto& chatbots = after["bots"];
+  EXPECT_TRUE(std::any_of(chatbots.begin(), chatbots.end(), [&](const json& b) {
+    return b["id"] == chatbot["id"] && b["limit"] == 250 && b["used"] == 0;
   }));
 
   // More than the pool holds: refused, and nothing is debited.
@@ -57,8 +57,8 @@ TEST(Chatbots, CreateDebitsThePoolAndRefusesMoreThanIsLeft) {
       send(sandbox, "GET", "/chatbot?page=1&limit=50&sortBy=createdAt&sortOrder=asc", owner));
   const auto& docs = list["data"]["docs"];
   ASSERT_FALSE(docs.empty());
-  EXPECT_EQ(docs.front()["id"], kAcmeSupportBotId);
-  EXPECT_EQ(docs.back()["id"], bot["id"]);
+  EXPECT_EQ(docs.front()["id"], kAcmeSupportChatbotId);
+  EXPECT_EQ(docs.back()["id"], chatbot["id"]);
   EXPECT_EQ(list["data"]["pagination"]["totalDocs"], docs.size());
 }
 
@@ -74,11 +74,14 @@ TEST(Chatbots, BadInputIsAValidationErrorNeverAServerError) {
     EXPECT_EQ(answer->status, 400) << body.dump();
     EXPECT_TRUE(jsonOf(answer).contains("message")) << body.dump();
   }
-  const std::string bot = std::string("/chatbot/") + kAcmeSupportBotId;
-  EXPECT_EQ(send(sandbox, "PATCH", bot + "/appearance", owner, {{"appearance", "{oops"}})->status,
+  const std::string chatbot = std::string("/chatbot/") + kAcmeSupportChatbotId;
+  EXPECT_EQ(
+      send(sandbox, "PATCH", chatbot + "/appearance", owner, {{"appearance", "{oops"}})->status,
+      400);
+  EXPECT_EQ(send(sandbox, "PATCH", chatbot + "/ai-model", owner, {{"aiModelId", "nope"}})->status,
             400);
-  EXPECT_EQ(send(sandbox, "PATCH", bot + "/ai-model", owner, {{"aiModelId", "nope"}})->status, 400);
-  EXPECT_EQ(send(sandbox, "PATCH", bot + "/chat-limit", owner, {{"chatLimit", 1}})->status, 400);
+  EXPECT_EQ(send(sandbox, "PATCH", chatbot + "/chat-limit", owner, {{"chatLimit", 1}})->status,
+            400);
   EXPECT_EQ(send(sandbox, "GET", "/chatbot/not-an-id", owner)->status, 404);
   EXPECT_EQ(send(sandbox, "PATCH", "/chatbot/bulk/status", owner,
                  {{"chatbotIds", json::array()}, {"isActive", true}})
@@ -89,7 +92,7 @@ TEST(Chatbots, BadInputIsAValidationErrorNeverAServerError) {
 TEST(Chatbots, DeleteRequiresTheExactName) {
   TestSandbox sandbox;
   const auto owner = sandbox.signIn("owner@example.com").accessToken;
-  const std::string path = std::string("/chatbot/") + kHarborHrBotId;
+  const std::string path = std::string("/chatbot/") + kHarborHrChatbotId;
   EXPECT_EQ(send(sandbox, "DELETE", path, owner)->status, 400);
   EXPECT_EQ(
       send(sandbox, "DELETE", path, owner, {{"typedChatbotName", "harbor hr helper"}})->status,
@@ -105,36 +108,37 @@ TEST(Chatbots, DeleteRequiresTheExactName) {
 
   // An admin without the delete grant may not delete at all.
   const auto admin = sandbox.signIn("admin@example.com").accessToken;
-  EXPECT_EQ(send(sandbox, "DELETE", std::string("/chatbot/") + kNimbusSalesBotId, admin,
+  EXPECT_EQ(send(sandbox, "DELETE", std::string("/chatbot/") + kNimbusSalesChatbotId, admin,
                  {{"typedChatbotName", "Nimbus Sales"}})
                 ->status,
             403);
 }
 
-TEST(Chatbots, TeamMemberSeesOnlyAssignedBotsWithPerAreaPermissions) {
+TEST(Chatbots, TeamMemberSeesOnlyAssignedChatbotsWithPerAreaPermissions) {
   TestSandbox sandbox;
   const auto member = sandbox.signIn("member@example.com").accessToken;
   auto assigned = send(sandbox, "GET", "/chatbot/assigned", member);
   ASSERT_EQ(assigned->status, 200) << assigned->body;
   const auto items = jsonOf(assigned)["data"]["items"];
   ASSERT_EQ(items.size(), 2u);
-  EXPECT_EQ(items[0]["id"], kAcmeSupportBotId);
+  EXPECT_EQ(items[0]["id"], kAcmeSupportChatbotId);
   EXPECT_EQ(items[0]["permissions"]["chatLogs"], (json{{"view", true}}));
   EXPECT_EQ(items[0]["permissions"]["tuneBot"], (json{{"view", false}}));
-  EXPECT_EQ(items[1]["id"], kNimbusSalesBotId);
+  EXPECT_EQ(items[1]["id"], kNimbusSalesChatbotId);
   EXPECT_EQ(items[1]["permissions"]["chatLogs"], (json{{"view", false}}));
   EXPECT_EQ(items[1]["permissions"]["appearance"], (json{{"view", true}, {"edit", true}}));
 
   auto list = jsonOf(send(sandbox, "GET", "/chatbot?sortOrder=asc", member))["data"]["docs"];
   ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(send(sandbox, "GET", std::string("/chatbot/") + kHarborHrBotId, member)->status, 404);
+  EXPECT_EQ(send(sandbox, "GET", std::string("/chatbot/") + kHarborHrChatbotId, member)->status,
+            404);
   // Appearance edits follow the assignment: granted on Nimbus, not on Acme.
   const json look = {{"appearance", "{\"title\":\"Hi\"}"}};
-  EXPECT_EQ(send(sandbox, "PATCH", std::string("/chatbot/") + kNimbusSalesBotId + "/appearance",
+  EXPECT_EQ(send(sandbox, "PATCH", std::string("/chatbot/") + kNimbusSalesChatbotId + "/appearance",
                  member, look)
                 ->status,
             200);
-  EXPECT_EQ(send(sandbox, "PATCH", std::string("/chatbot/") + kAcmeSupportBotId + "/appearance",
+  EXPECT_EQ(send(sandbox, "PATCH", std::string("/chatbot/") + kAcmeSupportChatbotId + "/appearance",
                  member, look)
                 ->status,
             403);
@@ -151,7 +155,7 @@ TEST(Chatbots, TeamMemberSeesOnlyAssignedBotsWithPerAreaPermissions) {
 TEST(Chatbots, ChatLimitMovesCreditsWithinThePool) {
   TestSandbox sandbox;
   const auto owner = sandbox.signIn("owner@example.com").accessToken;
-  const std::string path = std::string("/chatbot/") + kAcmeSupportBotId + "/chat-limit";
+  const std::string path = std::string("/chatbot/") + kAcmeSupportChatbotId + "/chat-limit";
   const auto available = allocation(sandbox, owner)["availableCredits"].get<std::int64_t>();
   // Down to exactly what is used is fine; the freed credits return to the pool.
   ASSERT_EQ(send(sandbox, "PATCH", path, owner, {{"chatLimit", 1240}})->status, 200);

@@ -22,7 +22,7 @@ class Conversations : public ::testing::Test {
   Conversations() : token(sandbox.signIn("owner@example.com").accessToken) {}
 
   std::string newConversation() {
-    auto r = sandbox.postJson("/conversations", {{"chatbotId", kDemoBot}}, bearer(token));
+    auto r = sandbox.postJson("/conversations", {{"chatbotId", kDemoChatbot}}, bearer(token));
     EXPECT_TRUE(r && r->status == 201) << (r ? r->body : "no answer");
     return jsonOf(r)["data"]["conversation"].value("id", "");
   }
@@ -35,7 +35,7 @@ class Conversations : public ::testing::Test {
     StreamResult result;
     std::string body;
     auto client = sandbox.client();
-    auto r = client.Post("/chatbot/" + kDemoBot + "/message-stream", headers,
+    auto r = client.Post("/chatbot/" + kDemoChatbot + "/message-stream", headers,
                          json{{"message", message}, {"conversationId", conversationId}}.dump(),
                          "application/json");
     result.transportOk = static_cast<bool>(r);
@@ -106,20 +106,20 @@ TEST_F(Conversations, RefusalsComeBeforeTheStreamStarts) {
     int status;
   };
   const std::vector<Case> cases = {
-      {"/chatbot/" + kDemoBot + "/message-stream",
+      {"/chatbot/" + kDemoChatbot + "/message-stream",
        {{"message", "hi"}, {"conversationId", id}},
        {},
        401},
-      {"/chatbot/" + kDemoBot + "/message-stream",
+      {"/chatbot/" + kDemoChatbot + "/message-stream",
        {{"message", "  "}, {"conversationId", id}},
        bearer(token),
        400},
-      {"/chatbot/" + kDemoBot + "/message-stream", {{"message", "hi"}}, bearer(token), 400},
-      {"/chatbot/" + kDemoBot + "/message-stream",
+      {"/chatbot/" + kDemoChatbot + "/message-stream", {{"message", "hi"}}, bearer(token), 400},
+      {"/chatbot/" + kDemoChatbot + "/message-stream",
        {{"message", "hi"}, {"conversationId", "aaaaaaaaaaaaaaaaaaaaaaaa"}},
        bearer(token),
        404},
-      {"/chatbot/" + std::string(kNimbusSalesBotId) + "/message-stream",
+      {"/chatbot/" + std::string(kNimbusSalesChatbotId) + "/message-stream",
        {{"message", "hi"}, {"conversationId", id}},
        bearer(token),
        404},
@@ -137,20 +137,20 @@ TEST_F(Conversations, RefusalsComeBeforeTheStreamStarts) {
   }
 }
 
-TEST_F(Conversations, OtherAccountsCannotReachTheBotOrItsConversations) {
+TEST_F(Conversations, OtherAccountsCannotReachTheChatbotOrItsConversations) {
   const auto id = newConversation();
   const auto stranger = sandbox.signIn("stranger@example.net").accessToken;
   const std::vector<std::string> paths = {
-      "/conversations?chatbotId=" + kDemoBot,
+      "/conversations?chatbotId=" + kDemoChatbot,
       "/conversations/" + id,
-      "/crawl/documents?chatbotId=" + kDemoBot,
-      "/chatbot/" + kDemoBot + "/chat-documents/tier-limits",
+      "/crawl/documents?chatbotId=" + kDemoChatbot,
+      "/chatbot/" + kDemoChatbot + "/chat-documents/tier-limits",
   };
   for (const auto& path : paths) {
     SCOPED_TRACE(path);
     EXPECT_EQ(sandbox.get(path, bearer(stranger))->status, 404);
   }
-  auto reply = sandbox.postJson("/chatbot/" + kDemoBot + "/message-stream",
+  auto reply = sandbox.postJson("/chatbot/" + kDemoChatbot + "/message-stream",
                                 {{"message", "hi"}, {"conversationId", id}}, bearer(stranger));
   EXPECT_EQ(reply->status, 404);
 }
@@ -168,7 +168,7 @@ TEST_F(Conversations, PinShareFolderAndDelete) {
   EXPECT_NE(shareUrl.find("/shared/conversations/"), std::string::npos);
 
   auto folder = sandbox.postJson("/conversation-folders",
-                                 {{"chatbotId", kDemoBot}, {"name", " VIP "}}, bearer(token));
+                                 {{"chatbotId", kDemoChatbot}, {"name", " VIP "}}, bearer(token));
   ASSERT_EQ(folder->status, 201);
   const auto folderId = jsonOf(folder)["data"].value("id", "");
   EXPECT_EQ(jsonOf(folder)["data"]["name"], "VIP");
@@ -179,7 +179,7 @@ TEST_F(Conversations, PinShareFolderAndDelete) {
             200);
 
   const auto list = jsonOf(
-      sandbox.get("/conversations?chatbotId=" + kDemoBot + "&limit=30", bearer(token)))["data"];
+      sandbox.get("/conversations?chatbotId=" + kDemoChatbot + "&limit=30", bearer(token)))["data"];
   const auto& docs = list["docs"];
   const auto row =
       std::find_if(docs.begin(), docs.end(), [&](const json& d) { return d["id"] == id; });
@@ -191,7 +191,7 @@ TEST_F(Conversations, PinShareFolderAndDelete) {
   EXPECT_GE(list["pagination"]["totalDocs"].get<int>(), 5);
 
   auto removed = client.Delete("/conversations", bearer(token),
-                               json{{"chatbotId", kDemoBot},
+                               json{{"chatbotId", kDemoChatbot},
                                     {"conversationIds", {id}},
                                     {"excludeIds", json::array()},
                                     {"isSelectAll", false}}
@@ -207,13 +207,13 @@ TEST_F(Conversations, KnowledgeListsAndCitationDownloads) {
   for (const auto& [path, count] : lists) {
     SCOPED_TRACE(path);
     const auto answer = jsonOf(sandbox.get(
-        path + "?chatbotId=" + kDemoBot + "&page=1&limit=50&sortBy=createdAt&sortOrder=desc",
+        path + "?chatbotId=" + kDemoChatbot + "&page=1&limit=50&sortBy=createdAt&sortOrder=desc",
         bearer(token)));
     EXPECT_EQ(answer["data"]["pagination"]["totalDocs"], count);
   }
 
-  const auto uri = "s3://palvinor-demo-documents/" + kDemoBot + "/Return-Policy.pdf";
-  const auto link = jsonOf(sandbox.get("/chatbot/citation/download?chatbotId=" + kDemoBot +
+  const auto uri = "s3://palvinor-demo-documents/" + kDemoChatbot + "/Return-Policy.pdf";
+  const auto link = jsonOf(sandbox.get("/chatbot/citation/download?chatbotId=" + kDemoChatbot +
                                            "&s3Uri=" + httplib::detail::encode_query_param(uri),
                                        bearer(token)));
   const std::string url = link["data"].value("downloadUrl", "");
@@ -224,7 +224,7 @@ TEST_F(Conversations, KnowledgeListsAndCitationDownloads) {
   EXPECT_NE(document->body.find("5 to 7 business days"), std::string::npos);
 
   EXPECT_EQ(sandbox
-                .get("/chatbot/citation/download?chatbotId=" + std::string(kNimbusSalesBotId) +
+                .get("/chatbot/citation/download?chatbotId=" + std::string(kNimbusSalesChatbotId) +
                          "&s3Uri=" + httplib::detail::encode_query_param(uri),
                      bearer(token))
                 ->status,

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "handoff/handoff_store.hpp"
-#include "leads/demo_bots.hpp"
+#include "leads/demo_chatbots.hpp"
 #include "support/test_sandbox.hpp"
 
 namespace palvinor::sandbox::testing {
@@ -20,7 +20,7 @@ class Handoff : public ::testing::Test {
   }
 
   json requests(const std::string& query = "") {
-    return getJson("/handoff?chatbotId=" + kDemoBot + "&page=1&limit=50" +
+    return getJson("/handoff?chatbotId=" + kDemoChatbot + "&page=1&limit=50" +
                    query)["data"]["handoffRequests"];
   }
 
@@ -32,11 +32,11 @@ TEST_F(Handoff, ListsFiltersAndCounts) {
   EXPECT_EQ(requests().size(), 6u);
   EXPECT_EQ(requests("&status=PENDING").size(), 2u);
   EXPECT_EQ(requests("&search=REFUND").size(), 1u);
-  EXPECT_EQ(getJson("/handoff?chatbotId=" + kDemoBot + "&status=OPEN")["message"],
+  EXPECT_EQ(getJson("/handoff?chatbotId=" + kDemoChatbot + "&status=OPEN")["message"],
             json::array({"status must be one of the following values: PENDING, IN_PROGRESS, "
                          "RESOLVED, CANCELLED"}));
 
-  const auto analytics = getJson("/handoff/analytics?chatbotId=" + kDemoBot)["data"];
+  const auto analytics = getJson("/handoff/analytics?chatbotId=" + kDemoChatbot)["data"];
   EXPECT_EQ(analytics["byStatus"],
             json({{"pending", 2}, {"inProgress", 1}, {"resolved", 2}, {"cancelled", 1}}));
   EXPECT_DOUBLE_EQ(analytics["avgResponseTimeMinutes"].get<double>(), 9.8);  // (9+6+21+3)/4
@@ -56,8 +56,8 @@ TEST_F(Handoff, MovesForwardAndNeedsANoteToCancel) {
   auto started = patch("/handoff/" + id + "/status", {{"status", "IN_PROGRESS"}});
   ASSERT_TRUE(started);
   EXPECT_EQ(started->status, 200) << started->body;
-  EXPECT_EQ(getJson("/handoff/analytics?chatbotId=" + kDemoBot)["data"]["byStatus"]["inProgress"],
-            2);
+  EXPECT_EQ(
+      getJson("/handoff/analytics?chatbotId=" + kDemoChatbot)["data"]["byStatus"]["inProgress"], 2);
 
   auto cancelled =
       patch("/handoff/" + id + "/status", {{"status", "CANCELLED"}, {"statusNote", "Duplicate"}});
@@ -72,10 +72,10 @@ TEST_F(Handoff, MovesForwardAndNeedsANoteToCancel) {
             404);
 }
 
-TEST_F(Handoff, SettingsSwitchPerBot) {
-  const std::string path = "/chatbot/" + kDemoBot + "/handoff-settings";
+TEST_F(Handoff, SettingsSwitchPerChatbot) {
+  const std::string path = "/chatbot/" + kDemoChatbot + "/handoff-settings";
   EXPECT_EQ(getJson(path)["data"]["settings"]["handoffEnabled"], true);
-  EXPECT_EQ(getJson(std::string("/chatbot/") + demo_bot::kHarborHrHelper +
+  EXPECT_EQ(getJson(std::string("/chatbot/") + demo_chatbot::kHarborHrHelper +
                     "/handoff-settings")["data"]["settings"]["handoffEnabled"],
             false);
   ASSERT_EQ(patch(path, {{"handoffEnabled", false}})->status, 200);

@@ -17,7 +17,8 @@ class History : public ::testing::Test {
 
   // The id of the bot's conversation whose first message contains `text`.
   std::string conversationWith(const std::string& text) {
-    const auto page = getJson("/conversations?chatbotId=" + kDemoBot + "&limit=50&search=" + text);
+    const auto page =
+        getJson("/conversations?chatbotId=" + kDemoChatbot + "&limit=50&search=" + text);
     EXPECT_EQ(page["data"]["docs"].size(), 1u) << text;
     return page["data"]["docs"][0].value("id", "");
   }
@@ -27,30 +28,30 @@ class History : public ::testing::Test {
 };
 
 TEST_F(History, SearchesMessagesAndFiltersByStartTime) {
-  const auto all = getJson("/conversations?chatbotId=" + kDemoBot + "&limit=50")["data"];
+  const auto all = getJson("/conversations?chatbotId=" + kDemoChatbot + "&limit=50")["data"];
   const auto total = all["pagination"]["totalDocs"].get<int>();
   EXPECT_GE(total, 8);
   // List rows carry only the first message, and the model that answered.
   EXPECT_EQ(all["docs"][0]["messages"].size(), 1u);
   EXPECT_TRUE(all["docs"][0]["chatbot"]["aiModel"].contains("name"));
 
-  EXPECT_EQ(
-      getJson("/conversations?chatbotId=" + kDemoBot + "&search=BELGIQUE")["data"]["docs"].size(),
-      1u);
+  EXPECT_EQ(getJson("/conversations?chatbotId=" + kDemoChatbot + "&search=BELGIQUE")["data"]["docs"]
+                .size(),
+            1u);
   // The clock stands at 2026-01-01T00:00Z; the French chat began 20 hours before.
-  const auto lastDay = getJson("/conversations?chatbotId=" + kDemoBot +
+  const auto lastDay = getJson("/conversations?chatbotId=" + kDemoChatbot +
                                "&limit=50&startDate=2025-12-31T00:00:00.000Z");
   for (const auto& row : lastDay["data"]["docs"]) {
     EXPECT_GE(row["createdAt"].get<std::string>(), "2025-12-31T00:00:00.000Z");
   }
   EXPECT_LT(lastDay["data"]["pagination"]["totalDocs"].get<int>(), total);
-  EXPECT_EQ(getJson("/conversations?chatbotId=" + kDemoBot + "&endDate=later")["message"],
+  EXPECT_EQ(getJson("/conversations?chatbotId=" + kDemoChatbot + "&endDate=later")["message"],
             json::array({"endDate must be a valid ISO 8601 date string"}));
 }
 
 TEST_F(History, ExportsTheChosenTranscriptsAsCsv) {
   const auto id = conversationWith("Belgique");
-  auto result = sandbox_.get("/conversations?chatbotId=" + kDemoBot +
+  auto result = sandbox_.get("/conversations?chatbotId=" + kDemoChatbot +
                                  "&page=1&limit=500&sortBy=createdAt&sortOrder=desc&fileType=csv"
                                  "&isSelectAll=false&search=&isDownload=true&exportIds=" +
                                  id,
@@ -75,7 +76,7 @@ TEST_F(History, TranslationTurnsFromTranslatingToTranslatedAfterAShortDelay) {
 
   auto started = sandbox_.postJson("/translation/translate",
                                    {{"conversationIds", {id}},
-                                    {"chatbotId", kDemoBot},
+                                    {"chatbotId", kDemoChatbot},
                                     {"language", "English"},
                                     {"isSelectAll", false},
                                     {"excludeIds", json::array()}},
@@ -98,7 +99,7 @@ TEST_F(History, TranslationTurnsFromTranslatingToTranslatedAfterAShortDelay) {
 
   auto unknownLanguage = sandbox_.postJson(
       "/translation/translate",
-      {{"conversationIds", {id}}, {"chatbotId", kDemoBot}, {"language", "Klingon"}},
+      {{"conversationIds", {id}}, {"chatbotId", kDemoChatbot}, {"language", "Klingon"}},
       bearer(token_));
   ASSERT_TRUE(unknownLanguage);
   EXPECT_EQ(unknownLanguage->status, 400);
@@ -111,9 +112,9 @@ TEST_F(History, EmailsTranscriptsToTheChatLogRecipients) {
   EXPECT_EQ(one["data"]["usedFallbackToOwner"], true);
   sandbox_.postJson(
       "/email-storage/bulk",
-      {{"emails", {"logs@example.com"}}, {"type", "CHATLOG"}, {"chatbotId", kDemoBot}},
+      {{"emails", {"logs@example.com"}}, {"type", "CHATLOG"}, {"chatbotId", kDemoChatbot}},
       bearer(token_));
-  auto several = getJson("/conversations?chatbotId=" + kDemoBot +
+  auto several = getJson("/conversations?chatbotId=" + kDemoChatbot +
                          "&isSentToEmail=true&isSelectAll=false&exportIds=" + id);
   EXPECT_EQ(several["data"]["usedFallbackToOwner"], false);
   const auto mails = getJson("/sandbox/outbox")["data"]["mails"];

@@ -71,8 +71,8 @@ TEST_F(HostileInput, OddBytesAreRefusedAndTheSandboxKeepsServing) {
       {"invalid UTF-8 in the token", get("/auth/me", "", "Bearer \xff\xfe")},
       {"NUL in a header", get("/auth/me", "X-Note: a\0b\r\n"s)},
       {"escape sequence in a stream knob",
-       post("/chatbot/" + kDemoBot + "/message-stream", R"({"message":"hi"})", "application/json",
-            "X-Sandbox-Error-Event: \x1b[31m\r\n")},
+       post("/chatbot/" + kDemoChatbot + "/message-stream", R"({"message":"hi"})",
+            "application/json", "X-Sandbox-Error-Event: \x1b[31m\r\n")},
       {"100 KB header value", get("/auth/me", "X-Big: " + std::string(100'000, 'a') + "\r\n")},
       {"100 KB path", get("/" + std::string(100'000, 'a'))},
       {"invalid UTF-8 in a JSON body",
@@ -84,11 +84,11 @@ TEST_F(HostileInput, OddBytesAreRefusedAndTheSandboxKeepsServing) {
       {"huge integer limit", post("/chatbot", R"({"name":"x","chatLimit":99999999999999999999})")},
       {"deeply nested array", post("/auth/login/email", nested)},
       {"date past the clock's range",
-       get("/conversations?chatbotId=" + kDemoBot + "&endDate=2423-02-01T10:00:00.000Z")},
+       get("/conversations?chatbotId=" + kDemoChatbot + "&endDate=2423-02-01T10:00:00.000Z")},
       {"date before the clock's range",
-       get("/leads?chatbotId=" + kDemoBot + "&startDate=0001-01-01")},
+       get("/leads?chatbotId=" + kDemoChatbot + "&startDate=0001-01-01")},
       {"invalid UTF-8 in a multipart file name and field",
-       post("/chatbot/" + kDemoBot + "/chat-documents/upload", multipartBody,
+       post("/chatbot/" + kDemoChatbot + "/chat-documents/upload", multipartBody,
             "multipart/form-data; boundary=b")},
       {"invalid UTF-8 in the method", "G\xffT / HTTP/1.1\r\nHost: HOST\r\n\r\n"},
       {"no request line", "\r\n\r\n"},
@@ -118,13 +118,13 @@ TEST_F(HostileInput, RefusalsOfOddTextAreContractErrors) {
 }
 
 TEST_F(HostileInput, AStoredDocumentThatIsNotUtf8StillStreamsAReply) {
-  auto r = sandbox.postJson("/conversations", {{"chatbotId", kDemoBot}}, bearer(token));
+  auto r = sandbox.postJson("/conversations", {{"chatbotId", kDemoChatbot}}, bearer(token));
   const std::string conversation = jsonOf(r)["data"]["conversation"].value("id", "");
   httplib::MultipartFormDataItems items = {
       {"file", "Loyalty program. Members collect st\xe4rs per dollar.\xff", "loyalty.txt",
        "text/plain"},
       {"conversationId", conversation, "", ""}};
-  auto uploaded = sandbox.client().Post("/chatbot/" + kDemoBot + "/chat-documents/upload",
+  auto uploaded = sandbox.client().Post("/chatbot/" + kDemoChatbot + "/chat-documents/upload",
                                         bearer(token), items);
   ASSERT_TRUE(uploaded);
   ASSERT_EQ(uploaded->status, 201) << uploaded->body;
@@ -133,7 +133,7 @@ TEST_F(HostileInput, AStoredDocumentThatIsNotUtf8StillStreamsAReply) {
   auto headers = bearer(token);
   headers.emplace("X-Sandbox-Piece-Ms", "0");
   auto reply = sandbox.client().Post(
-      "/chatbot/" + kDemoBot + "/message-stream", headers,
+      "/chatbot/" + kDemoChatbot + "/message-stream", headers,
       json{{"message", "How do members collect loyalty stars?"}, {"conversationId", conversation}}
           .dump(),
       "application/json");

@@ -35,7 +35,7 @@ TEST_F(DemoRetrieval, AnswersFromThePassageThatHoldsTheAnswer) {
        "10 am to 4 pm"},
       {"Does the warranty cover water damage?", "Warranty-Guide.pdf", 1, "water damage"},
   };
-  const auto passages = knowledge.passages(kAcmeSupportBotId);
+  const auto passages = knowledge.passages(kAcmeSupportChatbotId);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.question);
     const auto reply = composeReply(c.question, passages);
@@ -49,10 +49,10 @@ TEST_F(DemoRetrieval, AnswersFromThePassageThatHoldsTheAnswer) {
   }
 }
 
-TEST_F(DemoRetrieval, KeepsBotsApartAndAdmitsWhenNothingMatches) {
+TEST_F(DemoRetrieval, KeepsChatbotsApartAndAdmitsWhenNothingMatches) {
   // The HR bot knows nothing about shipping.
   const auto reply =
-      composeReply("How much does express shipping cost?", knowledge.passages(kHarborHrBotId));
+      composeReply("How much does express shipping cost?", knowledge.passages(kHarborHrChatbotId));
   EXPECT_TRUE(reply.citations.empty());
   EXPECT_EQ(reply.text, kNothingFoundReply);
   EXPECT_TRUE(knowledge.passages("0123456789abcdef01234567").empty());

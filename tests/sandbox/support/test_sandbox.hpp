@@ -21,7 +21,7 @@ namespace palvinor::sandbox::testing {
 inline constexpr const char* kTestCode = "246810";
 
 // The seeded owner's first bot, the one most route tests work on.
-inline const std::string kDemoBot = kAcmeSupportBotId;
+inline const std::string kDemoChatbot = kAcmeSupportChatbotId;
 
 // Time that only moves when a test says so.
 class ManualClock {

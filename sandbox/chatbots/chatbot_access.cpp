@@ -1,4 +1,4 @@
-#include "bots/bot_access.hpp"
+#include "chatbots/chatbot_access.hpp"
 
 #include <algorithm>
 
@@ -26,34 +26,35 @@ void requireAccountMember(const User& user) {
   if (isTeamMember(user)) fail(403, kForbiddenMessage);
 }
 
-std::vector<Chatbot> visibleBots(BotServices& services, const User& user) {
-  auto bots = services.chatbots.all(user.accountId);
-  if (!isTeamMember(user)) return bots;
+std::vector<Chatbot> visibleChatbots(ChatbotServices& services, const User& user) {
+  auto chatbots = services.chatbots.all(user.accountId);
+  if (!isTeamMember(user)) return chatbots;
   const auto assigned = services.assignments.forUser(user.id);
   std::vector<Chatbot> out;
   for (const auto& assignment : assigned) {
-    auto it = std::find_if(bots.begin(), bots.end(),
-                           [&](const Chatbot& bot) { return bot.id == assignment.chatbotId; });
-    if (it != bots.end()) out.push_back(*it);
+    auto it = std::find_if(chatbots.begin(), chatbots.end(), [&](const Chatbot& chatbot) {
+      return chatbot.id == assignment.chatbotId;
+    });
+    if (it != chatbots.end()) out.push_back(*it);
   }
   return out;
 }
 
-std::optional<Chatbot> findVisibleBot(BotServices& services, const User& user,
-                                      const std::string& id) {
+std::optional<Chatbot> findVisibleChatbot(ChatbotServices& services, const User& user,
+                                          const std::string& id) {
   if (!isId(id)) return std::nullopt;
-  auto bot = services.chatbots.find(id);
-  if (!bot || bot->accountId != user.accountId ||
+  auto chatbot = services.chatbots.find(id);
+  if (!chatbot || chatbot->accountId != user.accountId ||
       (isTeamMember(user) && !services.assignments.find(user.id, id))) {
     return std::nullopt;
   }
-  return bot;
+  return chatbot;
 }
 
-Chatbot requireVisibleBot(BotServices& services, const User& user, const std::string& id) {
-  auto bot = findVisibleBot(services, user, id);
-  if (!bot) fail(404, "Chatbot not found");
-  return *bot;
+Chatbot requireVisibleChatbot(ChatbotServices& services, const User& user, const std::string& id) {
+  auto chatbot = findVisibleChatbot(services, user, id);
+  if (!chatbot) fail(404, "Chatbot not found");
+  return *chatbot;
 }
 
 }  // namespace palvinor::sandbox

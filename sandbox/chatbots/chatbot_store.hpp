@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "bots/chatbot.hpp"
+#include "chatbots/chatbot.hpp"
 #include "db/database.hpp"
 #include "http/paging.hpp"
 
 namespace palvinor::sandbox {
 
 // What an account's bots add up to, for its meters and limits.
-struct BotTotals {
+struct ChatbotTotals {
   std::int64_t count = 0;
   std::int64_t privateCount = 0;
   std::int64_t activeCount = 0;
@@ -33,13 +33,13 @@ class ChatbotStore {
   std::int64_t count(const std::string& accountId);
   // Oldest first.
   std::vector<Chatbot> all(const std::string& accountId);
-  BotTotals totals(const std::string& accountId);
+  ChatbotTotals totals(const std::string& accountId);
 
-  void insert(const Chatbot& bot);
+  void insert(const Chatbot& chatbot);
   // Seeding a database file twice keeps what is there.
-  void insertIfAbsent(const Chatbot& bot);
+  void insertIfAbsent(const Chatbot& chatbot);
   // Writes every editable column of the record back.
-  void save(const Chatbot& bot);
+  void save(const Chatbot& chatbot);
   // Only the account's own bots change; answers how many did.
   int setActive(const std::string& accountId, const std::vector<std::string>& ids, bool active,
                 const std::string& now);

@@ -36,7 +36,7 @@ struct Chatbot {
 };
 
 // The record as the chatbot endpoints answer it.
-nlohmann::json toJson(const Chatbot& bot);
+nlohmann::json toJson(const Chatbot& chatbot);
 
 // Creates the chatbot tables when missing; the chatbot store does at start-up.
 void ensureChatbotSchema(Database& db);

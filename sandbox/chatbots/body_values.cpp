@@ -1,4 +1,4 @@
-#include "bots/body_values.hpp"
+#include "chatbots/body_values.hpp"
 
 #include <cctype>
 

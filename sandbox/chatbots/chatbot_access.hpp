@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "bots/assignments.hpp"
-#include "bots/chatbot_store.hpp"
+#include "chatbots/assignments.hpp"
+#include "chatbots/chatbot_store.hpp"
 #include "core/clock.hpp"
 #include "core/user.hpp"
 #include "http/served_origin.hpp"
@@ -14,7 +14,7 @@
 namespace palvinor::sandbox {
 
 // The stores behind the chatbot and account endpoints.
-struct BotServices {
+struct ChatbotServices {
   ChatbotStore& chatbots;
   AssignmentStore& assignments;
   AccountPlans& plans;
@@ -37,12 +37,12 @@ void requireAdminKey(const User& user, const std::string& key);
 void requireAccountMember(const User& user);
 
 // The bots the user can see: the account's, or a team member's assigned ones.
-std::vector<Chatbot> visibleBots(BotServices& services, const User& user);
+std::vector<Chatbot> visibleChatbots(ChatbotServices& services, const User& user);
 // The bot when it exists and the user can see it: one of the account's, and for a team
 // member one assigned to them. Routes check this through AccessGuard (access/).
-std::optional<Chatbot> findVisibleBot(BotServices& services, const User& user,
-                                      const std::string& id);
-// 404 "Chatbot not found" when findVisibleBot() finds nothing.
-Chatbot requireVisibleBot(BotServices& services, const User& user, const std::string& id);
+std::optional<Chatbot> findVisibleChatbot(ChatbotServices& services, const User& user,
+                                          const std::string& id);
+// 404 "Chatbot not found" when findVisibleChatbot() finds nothing.
+Chatbot requireVisibleChatbot(ChatbotServices& services, const User& user, const std::string& id);
 
 }  // namespace palvinor::sandbox

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bots/chatbot.hpp"
+#include "chatbots/chatbot.hpp"
 #include "db/database.hpp"
 
 namespace palvinor::sandbox {

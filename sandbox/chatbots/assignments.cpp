@@ -1,4 +1,4 @@
-#include "bots/assignments.hpp"
+#include "chatbots/assignments.hpp"
 
 namespace palvinor::sandbox {
 namespace {

@@ -1,7 +1,7 @@
-#include "bots/chatbot.hpp"
+#include "chatbots/chatbot.hpp"
 
-#include "bots/ai_models.hpp"
-#include "bots/chatbot_rows.hpp"
+#include "chatbots/ai_models.hpp"
+#include "chatbots/chatbot_rows.hpp"
 
 namespace palvinor::sandbox {
 namespace {
@@ -39,35 +39,35 @@ const char* const kChatbotColumns =
     "training_characters, created_at, updated_at FROM chatbots ";
 
 Chatbot chatbotFromRow(const Row& row) {
-  Chatbot bot;
-  bot.id = row.text(0);
-  bot.accountId = row.text(1);
-  bot.name = row.text(2);
-  bot.description = row.text(3);
-  bot.isPublic = row.integer(4) != 0;
-  bot.isActive = row.integer(5) != 0;
-  bot.chatLimit = row.integer(6);
-  bot.messagesUsed = row.integer(7);
-  bot.aiModelId = row.text(8);
-  bot.availableModelIds = nlohmann::json::parse(row.text(9));
-  bot.aiPromptId = row.optionalText(10);
-  bot.textPrompt = row.optionalText(11);
-  bot.appearance = row.text(12);
-  bot.settings = nlohmann::json::parse(row.text(13));
-  bot.trainingCharacters = row.integer(14);
-  bot.createdAt = row.text(15);
-  bot.updatedAt = row.text(16);
-  return bot;
+  Chatbot chatbot;
+  chatbot.id = row.text(0);
+  chatbot.accountId = row.text(1);
+  chatbot.name = row.text(2);
+  chatbot.description = row.text(3);
+  chatbot.isPublic = row.integer(4) != 0;
+  chatbot.isActive = row.integer(5) != 0;
+  chatbot.chatLimit = row.integer(6);
+  chatbot.messagesUsed = row.integer(7);
+  chatbot.aiModelId = row.text(8);
+  chatbot.availableModelIds = nlohmann::json::parse(row.text(9));
+  chatbot.aiPromptId = row.optionalText(10);
+  chatbot.textPrompt = row.optionalText(11);
+  chatbot.appearance = row.text(12);
+  chatbot.settings = nlohmann::json::parse(row.text(13));
+  chatbot.trainingCharacters = row.integer(14);
+  chatbot.createdAt = row.text(15);
+  chatbot.updatedAt = row.text(16);
+  return chatbot;
 }
 
 std::optional<Chatbot> findChatbot(Database& db, std::string_view id) {
-  std::optional<Chatbot> bot;
+  std::optional<Chatbot> chatbot;
   db.query(std::string(kChatbotColumns) + "WHERE id = ?", {std::string(id)},
-           [&](const Row& row) { bot = chatbotFromRow(row); });
-  return bot;
+           [&](const Row& row) { chatbot = chatbotFromRow(row); });
+  return chatbot;
 }
 
-nlohmann::json toJson(const Chatbot& bot) {
+nlohmann::json toJson(const Chatbot& chatbot) {
   nlohmann::json out = {
       {"showCitations", true},
       {"voiceInputEnabled", false},
@@ -81,23 +81,23 @@ nlohmann::json toJson(const Chatbot& bot) {
       {"domains", nlohmann::json::array()},
       {"domainActive", false},
   };
-  if (bot.settings.is_object()) out.update(bot.settings);
+  if (chatbot.settings.is_object()) out.update(chatbot.settings);
   out.update({
-      {"id", bot.id},
-      {"name", bot.name},
-      {"description", bot.description},
-      {"isPublic", bot.isPublic},
-      {"isActive", bot.isActive},
-      {"chatLimit", bot.chatLimit},
-      {"aiModelId", bot.aiModelId},
-      {"availableModelIds", bot.availableModelIds},
-      {"aiPromptId", bot.aiPromptId ? nlohmann::json(*bot.aiPromptId) : nlohmann::json()},
-      {"textPrompt", bot.textPrompt ? nlohmann::json(*bot.textPrompt) : nlohmann::json()},
-      {"appearance", bot.appearance},
-      {"createdAt", bot.createdAt},
-      {"updatedAt", bot.updatedAt},
+      {"id", chatbot.id},
+      {"name", chatbot.name},
+      {"description", chatbot.description},
+      {"isPublic", chatbot.isPublic},
+      {"isActive", chatbot.isActive},
+      {"chatLimit", chatbot.chatLimit},
+      {"aiModelId", chatbot.aiModelId},
+      {"availableModelIds", chatbot.availableModelIds},
+      {"aiPromptId", chatbot.aiPromptId ? nlohmann::json(*chatbot.aiPromptId) : nlohmann::json()},
+      {"textPrompt", chatbot.textPrompt ? nlohmann::json(*chatbot.textPrompt) : nlohmann::json()},
+      {"appearance", chatbot.appearance},
+      {"createdAt", chatbot.createdAt},
+      {"updatedAt", chatbot.updatedAt},
   });
-  if (auto model = findAiModel(bot.aiModelId)) {
+  if (auto model = findAiModel(chatbot.aiModelId)) {
     out["aiModel"] = {{"id", model->id}, {"name", model->name}};
   }
   return out;

@@ -1,11 +1,11 @@
-#include "chatbots/chatbot_routes.hpp"
+#include "chatbots/routes/chatbot_routes.hpp"
 
 #include <algorithm>
 #include <utility>
 
 #include "access/access_guard.hpp"
-#include "bots/ai_models.hpp"
-#include "bots/body_values.hpp"
+#include "chatbots/ai_models.hpp"
+#include "chatbots/body_values.hpp"
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
 #include "http/http_error.hpp"
@@ -18,10 +18,10 @@ using nlohmann::json;
 constexpr std::int64_t kDefaultChatLimit = 100;
 constexpr std::size_t kMaxTextPrompt = 20000;
 
-std::string now(BotServices& s) { return toIsoUtc(s.clock()); }
+std::string now(ChatbotServices& s) { return toIsoUtc(s.clock()); }
 
 // Credits of the pool not yet given to a bot; -1 for an unlimited pool.
-std::int64_t availableCredits(BotServices& s, const std::string& accountId) {
+std::int64_t availableCredits(ChatbotServices& s, const std::string& accountId) {
   const auto plan = s.plans.find(accountId);
   if (plan.totalCredits == kUnlimited) return kUnlimited;
   return std::max<std::int64_t>(0, plan.totalCredits - s.chatbots.totals(accountId).allocated);
@@ -39,53 +39,54 @@ std::string defaultAppearance(const std::string& name) {
       .dump();
 }
 
-void requirePrivateSlot(BotServices& s, const std::string& accountId, std::int64_t alreadyPrivate) {
+void requirePrivateSlot(ChatbotServices& s, const std::string& accountId,
+                        std::int64_t alreadyPrivate) {
   const auto plan = s.plans.find(accountId);
   if (plan.privateChatbotLimit != kUnlimited && alreadyPrivate >= plan.privateChatbotLimit) {
     fail(403, "Private chatbot limit reached. Upgrade your plan or purchase add-ons.");
   }
 }
 
-Reply listChatbots(BotServices& s, Context& c) {
+Reply listChatbots(ChatbotServices& s, Context& c) {
   const auto& user = c.requireUser();
   const auto query = c.paging(chatbotSortColumns());
   if (!isTeamMember(user)) {
     json docs = json::array();
-    for (const auto& bot : s.chatbots.page(user.accountId, query, chatbotSortColumns())) {
-      docs.push_back(toJson(bot));
+    for (const auto& chatbot : s.chatbots.page(user.accountId, query, chatbotSortColumns())) {
+      docs.push_back(toJson(chatbot));
     }
     return paged(std::move(docs), query, s.chatbots.count(user.accountId));
   }
   // A team member's list is their assigned bots, in the order asked for.
-  auto bots = visibleBots(s, user);
-  if (query.descending) std::reverse(bots.begin(), bots.end());
+  auto chatbots = visibleChatbots(s, user);
+  if (query.descending) std::reverse(chatbots.begin(), chatbots.end());
   json docs = json::array();
   for (std::int64_t i = query.offset();
-       i < static_cast<std::int64_t>(bots.size()) && i < query.offset() + query.limit; ++i) {
-    docs.push_back(toJson(bots[static_cast<std::size_t>(i)]));
+       i < static_cast<std::int64_t>(chatbots.size()) && i < query.offset() + query.limit; ++i) {
+    docs.push_back(toJson(chatbots[static_cast<std::size_t>(i)]));
   }
-  return paged(std::move(docs), query, static_cast<std::int64_t>(bots.size()));
+  return paged(std::move(docs), query, static_cast<std::int64_t>(chatbots.size()));
 }
 
-Reply listAssigned(BotServices& s, Context& c) {
+Reply listAssigned(ChatbotServices& s, Context& c) {
   const auto& user = c.requireUser();
   json items = json::array();
   if (isTeamMember(user)) {
     for (const auto& assignment : s.assignments.forUser(user.id)) {
-      auto bot = s.chatbots.find(assignment.chatbotId);
-      if (!bot || bot->accountId != user.accountId) continue;
-      items.push_back({{"id", bot->id},
-                       {"name", bot->name},
-                       {"description", bot->description},
-                       {"isPublic", bot->isPublic},
-                       {"isActive", bot->isActive},
+      auto chatbot = s.chatbots.find(assignment.chatbotId);
+      if (!chatbot || chatbot->accountId != user.accountId) continue;
+      items.push_back({{"id", chatbot->id},
+                       {"name", chatbot->name},
+                       {"description", chatbot->description},
+                       {"isPublic", chatbot->isPublic},
+                       {"isActive", chatbot->isActive},
                        {"permissions", assignment.permissions}});
     }
   }
   return ok({{"items", items}, {"total", items.size()}});
 }
 
-Reply createChatbot(BotServices& s, Context& c) {
+Reply createChatbot(ChatbotServices& s, Context& c) {
   const auto& user = c.requireUser();
   requireAdminKey(user, "chatbotCreation");
   const auto& body = c.body();
@@ -108,80 +109,80 @@ Reply createChatbot(BotServices& s, Context& c) {
     fail(400, "Not enough message credits: " + std::to_string(available) + " available");
   }
 
-  Chatbot bot;
-  bot.id = newId();
-  bot.accountId = user.accountId;
-  bot.name = name;
-  bot.isPublic = isPublic;
-  bot.chatLimit = chatLimit;
-  bot.aiModelId = defaultAiModel().id;
-  bot.appearance = defaultAppearance(name);
-  bot.createdAt = bot.updatedAt = now(s);
-  s.chatbots.insert(bot);
-  return created({{"chatbot", toJson(bot)}}, "Chatbot created successfully");
+  Chatbot chatbot;
+  chatbot.id = newId();
+  chatbot.accountId = user.accountId;
+  chatbot.name = name;
+  chatbot.isPublic = isPublic;
+  chatbot.chatLimit = chatLimit;
+  chatbot.aiModelId = defaultAiModel().id;
+  chatbot.appearance = defaultAppearance(name);
+  chatbot.createdAt = chatbot.updatedAt = now(s);
+  s.chatbots.insert(chatbot);
+  return created({{"chatbot", toJson(chatbot)}}, "Chatbot created successfully");
 }
 
-Reply getChatbot(BotServices& s, Context& c) {
-  const auto bot = AccessGuard(s).bot(c, c.param("id"));
-  return ok({{"chatbot", toJson(bot)}});
+Reply getChatbot(ChatbotServices& s, Context& c) {
+  const auto chatbot = AccessGuard(s).chatbot(c, c.param("id"));
+  return ok({{"chatbot", toJson(chatbot)}});
 }
 
-Reply renameChatbot(BotServices& s, Context& c) {
+Reply renameChatbot(ChatbotServices& s, Context& c) {
   const auto& user = c.requireUser();
   auto lock = s.chatbots.db().lock();
-  auto bot = AccessGuard(s).bot(c, c.param("id"), Area::kTuneBot, Action::kEdit);
+  auto chatbot = AccessGuard(s).chatbot(c, c.param("id"), Area::kTuneBot, Action::kEdit);
   const auto& body = c.body();
-  bot.name = chatbotName(body, "name");
+  chatbot.name = chatbotName(body, "name");
   if (body.contains("isPublic")) {
     const bool isPublic = requiredBoolean(body, "isPublic");
-    if (!isPublic && bot.isPublic) {
+    if (!isPublic && chatbot.isPublic) {
       requirePrivateSlot(s, user.accountId, s.chatbots.totals(user.accountId).privateCount);
     }
-    bot.isPublic = isPublic;
+    chatbot.isPublic = isPublic;
   }
-  bot.updatedAt = now(s);
-  s.chatbots.save(bot);
-  return ok({{"chatbot", toJson(bot)}}, "Chatbot updated successfully");
+  chatbot.updatedAt = now(s);
+  s.chatbots.save(chatbot);
+  return ok({{"chatbot", toJson(chatbot)}}, "Chatbot updated successfully");
 }
 
-Reply setChatLimit(BotServices& s, Context& c) {
+Reply setChatLimit(ChatbotServices& s, Context& c) {
   const auto& user = c.requireUser();
   auto lock = s.chatbots.db().lock();
-  auto bot = AccessGuard(s).bot(c, c.param("id"));
+  auto chatbot = AccessGuard(s).chatbot(c, c.param("id"));
   requireAccountMember(user);
   const auto limit = requiredInteger(c.body(), "chatLimit");
-  if (limit < bot.messagesUsed) {
+  if (limit < chatbot.messagesUsed) {
     fail(400, "Allocation cannot be below messages already used (" +
-                  std::to_string(bot.messagesUsed) + ")");
+                  std::to_string(chatbot.messagesUsed) + ")");
   }
   const auto available = availableCredits(s, user.accountId);
-  if (available != kUnlimited && limit > bot.chatLimit + available) {
+  if (available != kUnlimited && limit > chatbot.chatLimit + available) {
     fail(400, "Allocation cannot exceed available credits (maximum: " +
-                  std::to_string(bot.chatLimit + available) + ")");
+                  std::to_string(chatbot.chatLimit + available) + ")");
   }
-  bot.chatLimit = limit;
-  bot.updatedAt = now(s);
-  s.chatbots.save(bot);
-  return ok({{"chatbot", toJson(bot)}}, "Message allocation updated");
+  chatbot.chatLimit = limit;
+  chatbot.updatedAt = now(s);
+  s.chatbots.save(chatbot);
+  return ok({{"chatbot", toJson(chatbot)}}, "Message allocation updated");
 }
 
-Reply setBulkStatus(BotServices& s, Context& c) {
+Reply setBulkStatus(ChatbotServices& s, Context& c) {
   const auto& user = c.requireUser();
   const auto& body = c.body();
   const auto ids = stringList(body, "chatbotIds");
   const bool active = requiredBoolean(body, "isActive");
   if (ids.empty()) fail(400, std::vector<std::string>{"chatbotIds should not be empty"});
   auto lock = s.chatbots.db().lock();
-  for (const auto& id : ids) AccessGuard(s).bot(c, id);
+  for (const auto& id : ids) AccessGuard(s).chatbot(c, id);
   requireAdminKey(user, "configuration");
   if (active) {
     const auto plan = s.plans.find(user.accountId);
     std::int64_t wouldBeActive = 0;
-    for (const auto& bot : s.chatbots.all(user.accountId)) {
-      const bool listed = std::find(ids.begin(), ids.end(), bot.id) != ids.end();
-      if (listed || bot.isActive) ++wouldBeActive;
+    for (const auto& chatbot : s.chatbots.all(user.accountId)) {
+      const bool listed = std::find(ids.begin(), ids.end(), chatbot.id) != ids.end();
+      if (listed || chatbot.isActive) ++wouldBeActive;
     }
-    if (plan.activeBotLimit != kUnlimited && wouldBeActive > plan.activeBotLimit) {
+    if (plan.activeChatbotLimit != kUnlimited && wouldBeActive > plan.activeChatbotLimit) {
       fail(403, "Active bot limit reached. Pause another bot or upgrade your plan.");
     }
   }
@@ -189,45 +190,45 @@ Reply setBulkStatus(BotServices& s, Context& c) {
   return ok({{"modifiedCount", changed}}, active ? "Chatbots activated" : "Chatbots paused");
 }
 
-Reply deleteChatbot(BotServices& s, Context& c) {
+Reply deleteChatbot(ChatbotServices& s, Context& c) {
   const auto& user = c.requireUser();
   auto lock = s.chatbots.db().lock();
-  const auto bot = AccessGuard(s).bot(c, c.param("id"));
+  const auto chatbot = AccessGuard(s).chatbot(c, c.param("id"));
   requireAdminKey(user, "canDeleteChatbots");
   const auto& body = c.body();
   if (!body.contains("typedChatbotName") || !body.at("typedChatbotName").is_string()) {
     fail(400, std::vector<std::string>{"typedChatbotName must be a string"});
   }
-  if (body.at("typedChatbotName").get<std::string>() != bot.name) {
+  if (body.at("typedChatbotName").get<std::string>() != chatbot.name) {
     fail(400, "The typed name does not match the chatbot's name");
   }
   s.chatbots.db().transaction([&] {
-    s.assignments.removeChatbot(bot.id);
-    s.chatbots.remove(bot.id);
+    s.assignments.removeChatbot(chatbot.id);
+    s.chatbots.remove(chatbot.id);
   });
-  return ok({{"id", bot.id}}, "Chatbot deleted successfully");
+  return ok({{"id", chatbot.id}}, "Chatbot deleted successfully");
 }
 
-Reply setTextPrompt(BotServices& s, Context& c) {
-  auto bot = AccessGuard(s).bot(c, c.param("id"), Area::kTuneBot, Action::kEdit);
+Reply setTextPrompt(ChatbotServices& s, Context& c) {
+  auto chatbot = AccessGuard(s).chatbot(c, c.param("id"), Area::kTuneBot, Action::kEdit);
   const auto& body = c.body();
   if (!body.contains("textPrompt") ||
       !(body.at("textPrompt").is_string() || body.at("textPrompt").is_null())) {
     fail(400, std::vector<std::string>{"textPrompt must be a string or null"});
   }
   if (body.at("textPrompt").is_null()) {
-    bot.textPrompt.reset();
+    chatbot.textPrompt.reset();
   } else {
     auto text = body.at("textPrompt").get<std::string>();
     if (text.size() > kMaxTextPrompt) {
       fail(400, std::vector<std::string>{
                     "textPrompt must be shorter than or equal to 20000 characters"});
     }
-    bot.textPrompt = std::move(text);
+    chatbot.textPrompt = std::move(text);
   }
-  bot.updatedAt = now(s);
-  s.chatbots.save(bot);
-  return ok({{"chatbot", toJson(bot)}}, "Prompt updated");
+  chatbot.updatedAt = now(s);
+  s.chatbots.save(chatbot);
+  return ok({{"chatbot", toJson(chatbot)}}, "Prompt updated");
 }
 
 AiModel requireActiveModel(const std::string& id) {
@@ -236,31 +237,31 @@ AiModel requireActiveModel(const std::string& id) {
   return *model;
 }
 
-Reply setDefaultModel(BotServices& s, Context& c) {
-  auto bot = AccessGuard(s).bot(c, c.param("id"), Area::kTuneBot, Action::kEdit);
+Reply setDefaultModel(ChatbotServices& s, Context& c) {
+  auto chatbot = AccessGuard(s).chatbot(c, c.param("id"), Area::kTuneBot, Action::kEdit);
   if (!c.body().contains("aiModelId") || !c.body().at("aiModelId").is_string()) {
     fail(400, std::vector<std::string>{"aiModelId must be a string"});
   }
-  bot.aiModelId = requireActiveModel(c.body().at("aiModelId").get<std::string>()).id;
-  bot.updatedAt = now(s);
-  s.chatbots.save(bot);
-  return ok({{"chatbot", toJson(bot)}}, "AI model updated");
+  chatbot.aiModelId = requireActiveModel(c.body().at("aiModelId").get<std::string>()).id;
+  chatbot.updatedAt = now(s);
+  s.chatbots.save(chatbot);
+  return ok({{"chatbot", toJson(chatbot)}}, "AI model updated");
 }
 
-Reply setAvailableModels(BotServices& s, Context& c) {
-  auto bot = AccessGuard(s).bot(c, c.param("id"), Area::kTuneBot, Action::kEdit);
+Reply setAvailableModels(ChatbotServices& s, Context& c) {
+  auto chatbot = AccessGuard(s).chatbot(c, c.param("id"), Area::kTuneBot, Action::kEdit);
   json ids = json::array();
   for (const auto& id : stringList(c.body(), "availableModelIds")) {
     ids.push_back(requireActiveModel(id).id);
   }
-  bot.availableModelIds = std::move(ids);
-  bot.updatedAt = now(s);
-  s.chatbots.save(bot);
-  return ok({{"chatbot", toJson(bot)}}, "Available models updated");
+  chatbot.availableModelIds = std::move(ids);
+  chatbot.updatedAt = now(s);
+  s.chatbots.save(chatbot);
+  return ok({{"chatbot", toJson(chatbot)}}, "Available models updated");
 }
 
-Reply saveAppearance(BotServices& s, Context& c) {
-  auto bot = AccessGuard(s).bot(c, c.param("id"), Area::kAppearance, Action::kEdit);
+Reply saveAppearance(ChatbotServices& s, Context& c) {
+  auto chatbot = AccessGuard(s).chatbot(c, c.param("id"), Area::kAppearance, Action::kEdit);
   const auto& body = c.body();
   if (!body.contains("appearance") || !body.at("appearance").is_string()) {
     fail(400, std::vector<std::string>{"appearance must be a string"});
@@ -270,29 +271,29 @@ Reply saveAppearance(BotServices& s, Context& c) {
   if (parsed.is_discarded() || !parsed.is_object()) {
     fail(400, std::vector<std::string>{"appearance must be a JSON object"});
   }
-  bot.appearance = text;
+  chatbot.appearance = text;
   for (const char* key :
        {"showCitations", "voiceInputEnabled", "voiceOutputEnabled", "autoSpeakResponses"}) {
-    if (body.contains(key)) bot.settings[key] = requiredBoolean(body, key);
+    if (body.contains(key)) chatbot.settings[key] = requiredBoolean(body, key);
   }
   if (body.contains("voiceLanguage")) {
     if (!body.at("voiceLanguage").is_string()) {
       fail(400, std::vector<std::string>{"voiceLanguage must be a string"});
     }
-    bot.settings["voiceLanguage"] = body.at("voiceLanguage");
+    chatbot.settings["voiceLanguage"] = body.at("voiceLanguage");
   }
   if (body.contains("uploadId") && body.at("uploadId").is_string()) {
     const auto uploadId = body.at("uploadId").get<std::string>();
     if (!isId(uploadId)) fail(400, std::vector<std::string>{"uploadId must be a file identifier"});
-    auto pictures = bot.settings.value("chatBotProfilePictures", json::array());
+    auto pictures = chatbot.settings.value("chatBotProfilePictures", json::array());
     pictures.push_back({{"id", uploadId}, {"cdnUrl", s.origin.url("/files/public/" + uploadId)}});
-    bot.settings["chatBotProfilePictures"] = pictures;
+    chatbot.settings["chatBotProfilePictures"] = pictures;
   } else if (body.value("deleteProfilePicture", false) == true) {
-    bot.settings["chatBotProfilePictures"] = json::array();
+    chatbot.settings["chatBotProfilePictures"] = json::array();
   }
-  bot.updatedAt = now(s);
-  s.chatbots.save(bot);
-  return ok({{"chatbot", toJson(bot)}}, "Appearance saved");
+  chatbot.updatedAt = now(s);
+  s.chatbots.save(chatbot);
+  return ok({{"chatbot", toJson(chatbot)}}, "Appearance saved");
 }
 
 Reply listModels(Context& c, bool onlyActive) {
@@ -306,7 +307,7 @@ Reply listModels(Context& c, bool onlyActive) {
 
 }  // namespace
 
-void addChatbotRoutes(Router& router, BotServices services) {
+void addChatbotRoutes(Router& router, ChatbotServices services) {
   const RouteBinder bind(std::move(services));
   // Literal paths first: "/chatbot/:id" would otherwise take them.
   router.get("/chatbot", bind(listChatbots));

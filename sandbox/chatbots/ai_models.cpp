@@ -1,4 +1,4 @@
-#include "bots/ai_models.hpp"
+#include "chatbots/ai_models.hpp"
 
 #include <algorithm>
 
