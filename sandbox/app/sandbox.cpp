@@ -29,6 +29,8 @@
 #include "http/router.hpp"
 #include "http/served_origin.hpp"
 #include "knowledge/demo_knowledge.hpp"
+#include "knowledge/document_library.hpp"
+#include "knowledge/document_routes.hpp"
 #include "knowledge/knowledge_routes.hpp"
 #include "knowledge/knowledge_store.hpp"
 #include "leads/lead_routes.hpp"
@@ -71,7 +73,8 @@ struct Sandbox::Parts {
         outbox(db, recipients),
         leads(db),
         handoffs(db),
-        knowledge(db),
+        knowledge(db, config.clock),
+        documents(db, config.clock),
         conversations(db),
         chatDocuments(db),
         conversationIndex(db),
@@ -99,6 +102,7 @@ struct Sandbox::Parts {
   LeadStore leads;
   HandoffStore handoffs;
   KnowledgeStore knowledge;
+  DocumentLibrary documents;
   ConversationStore conversations;
   ChatDocumentStore chatDocuments;
   ConversationIndex conversationIndex;
@@ -111,7 +115,14 @@ struct Sandbox::Parts {
 
 Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::move(config))) {
   auto& p = *parts_;
-  applyContract(p.server, ContractOptions{.requestLog = p.config.requestLog});
+  applyContract(
+      p.server,
+      ContractOptions{
+          .largeBodyPaths = {"/documents/upload"},
+          // The file's limit plus room for the multipart framing around it.
+          .largeBodyLimitBytes = kMaxKnowledgeFileBytes + 64 * 1024,
+          .largeBodyRefusal = "The file is too large: the knowledge base takes files up to 25 MB",
+          .requestLog = p.config.requestLog});
   if (p.config.seed == SeedMode::Demo) {
     seedDemoData(SeedContext{p.users, p.chatbots, p.assignments, p.plans, p.config.clock()});
     seedLeads(p.leads, p.config.clock());
@@ -172,6 +183,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                                            .clock = p.config.clock,
                                                            .pacing = p.config.replyPacing});
   addKnowledgeRoutes(p.router, KnowledgeDependencies{.knowledge = p.knowledge,
+                                                     .documents = p.documents,
                                                      .chatDocuments = p.chatDocuments,
                                                      .chatbots = chatbots,
                                                      .clock = p.config.clock});

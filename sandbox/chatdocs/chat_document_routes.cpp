@@ -7,6 +7,7 @@
 #include "core/ids.hpp"
 #include "http/http_error.hpp"
 #include "http/router.hpp"
+#include "shared/uploaded_file.hpp"
 
 namespace palvinor::sandbox {
 namespace {
@@ -23,10 +24,6 @@ std::string chatbotOf(Context& c, ChatbotServices chatbots) {
 }
 
 bool isTextType(const std::string& mimeType) { return mimeType.starts_with("text/"); }
-
-// A plain-text file whose bytes are not UTF-8 text cannot be read; binaries are read by
-// the (imaginary) extractor, so only text formats are checked.
-bool looksLikeText(const std::string& content) { return content.find('\0') == std::string::npos; }
 
 }  // namespace
 
@@ -70,8 +67,7 @@ void addChatDocumentRoutes(Router& router, const ChatDocumentDependencies& deps)
       fail(403, "File limit reached for this conversation");
     }
     // Only the last path segment of the name is kept: it is shown and used in a URI.
-    auto fileName = upload.filename.substr(upload.filename.find_last_of("/\\") + 1);
-    if (fileName.empty()) fileName = "document";
+    const auto fileName = displayFileName(upload.filename);
     const bool text = isTextType(upload.content_type);
     ChatDocument document{
         newId(),
@@ -80,8 +76,8 @@ void addChatDocumentRoutes(Router& router, const ChatDocumentDependencies& deps)
         fileName,
         upload.content_type,
         static_cast<std::int64_t>(upload.content.size()),
-        text && looksLikeText(upload.content) ? upload.content.substr(0, kMaxKeptText) : "",
-        text && !looksLikeText(upload.content),
+        text && isReadableText(upload.content) ? upload.content.substr(0, kMaxKeptText) : "",
+        text && !isReadableText(upload.content),
         deps.clock(),
     };
     deps.documents.add(document);

@@ -1,6 +1,7 @@
 #include "chatdocs/chat_document_store.hpp"
 
 #include "chatdocs/processing.hpp"
+#include "shared/text_passages.hpp"
 
 namespace palvinor::sandbox {
 namespace {
@@ -33,21 +34,6 @@ ChatDocument fromRow(const Row& row) {
   return {row.text(0), row.text(1),         row.text(2),
           row.text(3), row.text(4),         row.integer(5),
           row.text(6), row.integer(7) != 0, TimePoint(std::chrono::milliseconds(row.integer(8)))};
-}
-
-// Paragraphs of at most a few hundred characters, so a citation quotes a useful part.
-std::vector<std::string> paragraphs(const std::string& text) {
-  std::vector<std::string> out;
-  std::string current;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    auto end = text.find("\n\n", start);
-    if (end == std::string::npos) end = text.size();
-    auto part = text.substr(start, end - start);
-    if (part.find_first_not_of(" \t\r\n") != std::string::npos) out.push_back(part);
-    start = end + 2;
-  }
-  return out;
 }
 
 }  // namespace
@@ -99,7 +85,7 @@ std::vector<Passage> ChatDocumentStore::readyPassages(const std::string& convers
   for (const auto& d : documents) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - d.uploadedAt);
     if (processingAfter(elapsed, d.unreadable).status != "completed") continue;
-    for (const auto& part : paragraphs(d.text)) {
+    for (const auto& part : paragraphsOf(d.text)) {
       passages.push_back(
           {part, {{"source", s3UriOf(d)}, {"pageTitle", d.fileName}, {"text", part}}});
     }

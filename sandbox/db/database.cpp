@@ -30,6 +30,9 @@ StatementPtr prepare(sqlite3* db, std::string_view sql, SqlParams params) {
       rc = sqlite3_bind_int64(raw, index, *i);
     } else if (const auto* s = std::get_if<std::string>(&param.value())) {
       rc = sqlite3_bind_text(raw, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+    } else if (const auto* b = std::get_if<SqlBlob>(&param.value())) {
+      rc = sqlite3_bind_blob(raw, index, b->bytes.data(), static_cast<int>(b->bytes.size()),
+                             SQLITE_TRANSIENT);
     } else {
       rc = sqlite3_bind_null(raw, index);
     }
@@ -46,6 +49,11 @@ bool Row::isNull(int column) const {
 }
 
 std::string Row::text(int column) const {
+  if (sqlite3_column_type(statement_, column) == SQLITE_BLOB) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    const int length = sqlite3_column_bytes(statement_, column);
+    return bytes ? std::string(bytes, static_cast<std::size_t>(length)) : std::string();
+  }
   const auto* data = sqlite3_column_text(statement_, column);
   const int size = sqlite3_column_bytes(statement_, column);
   return data ? std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size))

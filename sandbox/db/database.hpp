@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 struct sqlite3;
@@ -20,6 +21,11 @@ class DatabaseError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Bytes that are stored as a BLOB rather than as text (uploaded files).
+struct SqlBlob {
+  std::string bytes;
+};
+
 // One bound parameter. Values always travel as bindings, never inside the SQL text.
 class SqlParam {
  public:
@@ -30,14 +36,17 @@ class SqlParam {
   SqlParam(const char* v) : value_(std::string(v)) {}
   SqlParam(std::string_view v) : value_(std::string(v)) {}
   SqlParam(const std::string& v) : value_(v) {}
+  SqlParam(SqlBlob v) : value_(std::move(v)) {}
   SqlParam(const std::optional<std::string>& v) {
     if (v) value_ = *v;
   }
 
-  const std::variant<std::monostate, std::int64_t, std::string>& value() const { return value_; }
+  const std::variant<std::monostate, std::int64_t, std::string, SqlBlob>& value() const {
+    return value_;
+  }
 
  private:
-  std::variant<std::monostate, std::int64_t, std::string> value_;
+  std::variant<std::monostate, std::int64_t, std::string, SqlBlob> value_;
 };
 
 using SqlParams = std::initializer_list<SqlParam>;

@@ -1,5 +1,6 @@
 #include "http/contract.hpp"
 
+#include <algorithm>
 #include <iostream>
 
 #include "http/cors.hpp"
@@ -40,6 +41,13 @@ HandlerResponse answerPreflight(const httplib::Request& request, httplib::Respon
   return HandlerResponse::Handled;
 }
 
+bool isLargeBodyPath(const ContractOptions& options, const std::string& path) {
+  for (const auto& large : options.largeBodyPaths) {
+    if (path == large) return true;
+  }
+  return false;
+}
+
 // Before any route: refuse foreign hosts (DNS rebinding) and bytes no route expects.
 HandlerResponse screenThenPreflight(const httplib::Request& request, httplib::Response& response) {
   auto refusal = screenHost(request);
@@ -60,10 +68,13 @@ void addCorsHeaders(const httplib::Request& request, httplib::Response& response
   }
 }
 
-HandlerResponse fillErrorBody(const httplib::Request& request, httplib::Response& response) {
+HandlerResponse fillErrorBody(const ContractOptions& options, const httplib::Request& request,
+                              httplib::Response& response) {
   if (!response.body.empty()) return HandlerResponse::Unhandled;
   if (response.status == 404) {
     writeError(response, 404, "Cannot " + request.method + " " + request.path);
+  } else if (response.status == 413 && isLargeBodyPath(options, request.path)) {
+    writeError(response, 413, options.largeBodyRefusal);
   } else if (response.status == 413) {
     writeError(response, 413, "Request body is larger than the limit");
   } else {
@@ -77,7 +88,10 @@ HandlerResponse fillErrorBody(const httplib::Request& request, httplib::Response
 void applyContract(httplib::Server& server, const ContractOptions& options) {
   const std::size_t threads = options.workerThreads;
   server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  server.set_payload_max_length(options.payloadLimitBytes);
+  server.set_payload_max_length(
+      options.largeBodyPaths.empty()
+          ? options.payloadLimitBytes
+          : std::max(options.payloadLimitBytes, options.largeBodyLimitBytes));
   // Answers go out as head and body writes; with Nagle on, the body waits for the
   // client's delayed ACK (about 40 ms per request on keep-alive connections).
   server.set_tcp_nodelay(true);
@@ -91,9 +105,9 @@ void applyContract(httplib::Server& server, const ContractOptions& options) {
     guarded("CORS headers", [&] { addCorsHeaders(request, response); });
   });
   server.set_error_handler(httplib::Server::HandlerWithResponse(
-      [](const httplib::Request& request, httplib::Response& response) {
+      [options](const httplib::Request& request, httplib::Response& response) {
         auto handled = HandlerResponse::Unhandled;
-        guarded("error body", [&] { handled = fillErrorBody(request, response); });
+        guarded("error body", [&] { handled = fillErrorBody(options, request, response); });
         return handled;
       }));
   server.set_exception_handler(

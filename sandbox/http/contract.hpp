@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace palvinor::sandbox {
 
@@ -12,6 +13,12 @@ inline constexpr std::size_t kPayloadLimitBytes = 8 * 1024 * 1024;
 
 struct ContractOptions {
   std::size_t payloadLimitBytes = kPayloadLimitBytes;
+  // Upload routes that take larger bodies than the rest, and what a body over their limit
+  // is told. The library reads bodies up to the larger limit; the router holds every
+  // other route to payloadLimitBytes (Router::acceptLargeBodies).
+  std::vector<std::string> largeBodyPaths;
+  std::size_t largeBodyLimitBytes = kPayloadLimitBytes;
+  std::string largeBodyRefusal = "Request body is larger than the limit";
   std::size_t workerThreads = 32;
   // Receives one line per answered request; empty to stay silent.
   std::function<void(const std::string&)> requestLog;

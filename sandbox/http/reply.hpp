@@ -6,6 +6,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "http/paging.hpp"
 
@@ -21,6 +23,8 @@ struct Reply {
   // Set for answers written while they are produced (chunked); returning false drops the
   // connection without the closing chunk, as a failing server would.
   std::function<bool(httplib::DataSink&)> stream;
+  // Extra response headers (a download's Content-Disposition).
+  std::vector<std::pair<std::string, std::string>> headers;
 };
 
 Reply ok(nlohmann::json data, std::string message = "Success");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "http/contract.hpp"
 #include "http/error_body.hpp"
 #include "http/http_error.hpp"
 #include "http/json_text.hpp"
@@ -41,6 +42,7 @@ std::string toRegex(const std::string& pattern, std::vector<std::string>& paramN
 
 void writeReply(httplib::Response& response, const Reply& reply) {
   response.status = reply.status;
+  for (const auto& [name, value] : reply.headers) response.set_header(name, value);
   if (reply.stream) {
     response.set_chunked_content_provider(
         reply.contentType, [writer = reply.stream](std::size_t, httplib::DataSink& sink) {
@@ -154,34 +156,40 @@ void Router::add(std::string_view method, Registrar registrar, const std::string
   }
   route->handler = std::move(handler);
   route->authenticator = authenticator_;
-  (server_.*registrar)(
-      regex, [route, pattern](const httplib::Request& request, httplib::Response& response) {
-        try {
-          // Form and multipart bodies are read after the pre-routing screen saw the request.
-          if (auto refusal = screenText(request)) {
-            writeError(response, refusal->status, refusal->message);
-            return;
-          }
-          Context context(request, route->authenticator, route->paramNames);
-          writeReply(response, route->handler(context));
-        } catch (const HttpError& error) {
-          writeError(response, error.status(), error.message());
-        } catch (const nlohmann::json::exception&) {
-          // Reading a value of an unexpected JSON type: the client sent something odd.
-          writeError(response, 400, "Invalid request body");
-        } catch (const std::exception& error) {
-          // Storage trouble or a fault of ours: answer 503 so clients treat it as transient
-          // (a 401 or 403 would end their session), and leave a trace for the developer.
-          std::cerr << "[sandbox] " << escapeForLog(request.method) << ' ' << pattern
-                    << " failed: " << escapeForLog(error.what()) << std::endl;
-          writeError(response, 503, "Service temporarily unavailable");
-        } catch (...) {
-          std::cerr << "[sandbox] " << escapeForLog(request.method) << ' ' << pattern << " failed"
-                    << std::endl;
-          writeError(response, 503, "Service temporarily unavailable");
-        }
-      });
+  (server_.*registrar)(regex, [route, pattern, large = largeBodyPatterns_](
+                                  const httplib::Request& request, httplib::Response& response) {
+    try {
+      if (request.body.size() > kPayloadLimitBytes && !large->contains(pattern)) {
+        writeError(response, 413, "Request body is larger than the limit");
+        return;
+      }
+      // Form and multipart bodies are read after the pre-routing screen saw the request.
+      if (auto refusal = screenText(request)) {
+        writeError(response, refusal->status, refusal->message);
+        return;
+      }
+      Context context(request, route->authenticator, route->paramNames);
+      writeReply(response, route->handler(context));
+    } catch (const HttpError& error) {
+      writeError(response, error.status(), error.message());
+    } catch (const nlohmann::json::exception&) {
+      // Reading a value of an unexpected JSON type: the client sent something odd.
+      writeError(response, 400, "Invalid request body");
+    } catch (const std::exception& error) {
+      // Storage trouble or a fault of ours: answer 503 so clients treat it as transient
+      // (a 401 or 403 would end their session), and leave a trace for the developer.
+      std::cerr << "[sandbox] " << escapeForLog(request.method) << ' ' << pattern
+                << " failed: " << escapeForLog(error.what()) << std::endl;
+      writeError(response, 503, "Service temporarily unavailable");
+    } catch (...) {
+      std::cerr << "[sandbox] " << escapeForLog(request.method) << ' ' << pattern << " failed"
+                << std::endl;
+      writeError(response, 503, "Service temporarily unavailable");
+    }
+  });
 }
+
+void Router::acceptLargeBodies(const std::string& pattern) { largeBodyPatterns_->insert(pattern); }
 
 void Router::get(const std::string& pattern, Handler handler) {
   add("GET", &httplib::Server::Get, pattern, std::move(handler));

@@ -84,6 +84,10 @@ class Router {
   void patch(const std::string& pattern, Handler handler);
   void del(const std::string& pattern, Handler handler);
 
+  // Lets the route of `pattern` (registered before or after) take bodies over the
+  // contract's payload limit; every other route refuses them with 413.
+  void acceptLargeBodies(const std::string& pattern);
+
  private:
   using Registrar = httplib::Server& (httplib::Server::*)(const std::string&,
                                                           httplib::Server::Handler);
@@ -96,6 +100,8 @@ class Router {
   // registration that matches, so a second one of the same method and path would never
   // run; it is refused when the sandbox starts instead.
   std::set<std::string> registered_;
+  std::shared_ptr<std::set<std::string>> largeBodyPatterns_ =
+      std::make_shared<std::set<std::string>>();
 };
 
 // Writes a refusal in the contract's error shape.

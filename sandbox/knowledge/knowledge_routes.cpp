@@ -9,6 +9,8 @@
 #include "crypto/random.hpp"
 #include "http/http_error.hpp"
 #include "http/router.hpp"
+#include "knowledge/document_routes.hpp"
+#include "knowledge/training_routes.hpp"
 
 namespace palvinor::sandbox {
 namespace {
@@ -57,12 +59,16 @@ class DownloadLinks {
 };
 
 template <typename List>
-void addList(Router& router, const std::string& path, ChatbotServices chatbots, List list) {
-  router.get(path, [list, chatbots](Context& c) {
+void addList(Router& router, const std::string& path, const std::string& listName,
+             ChatbotServices chatbots, List list) {
+  router.get(path, [list, chatbots, listName](Context& c) {
     const auto chatbotId = requireChatbot(c, chatbots);
     const auto page = c.paging(KnowledgeStore::sortColumns());
     auto [docs, total] = list(chatbotId, page);
-    return paged(std::move(docs), page, total);
+    // The chat workspace reads `docs`, the knowledge view the list under its own name.
+    auto reply = paged(docs, page, total);
+    reply.json["data"][listName] = std::move(docs);
+    return reply;
   });
 }
 
@@ -70,18 +76,16 @@ void addList(Router& router, const std::string& path, ChatbotServices chatbots, 
 
 void addKnowledgeRoutes(Router& router, const KnowledgeDependencies& deps) {
   auto* knowledge = &deps.knowledge;
-  addList(router, "/crawl/documents", deps.chatbots,
-          [knowledge](const std::string& id, const PageQuery& p) {
-            return knowledge->listDocuments(id, p);
-          });
-  addList(router, "/crawl/jobs", deps.chatbots,
+  addDocumentRoutes(router, deps);
+  addTrainingRoutes(router, deps);
+  addList(router, "/crawl/jobs", "crawlJobs", deps.chatbots,
           [knowledge](const std::string& id, const PageQuery& p) {
             return knowledge->listCrawlJobs(id, p);
           });
-  addList(router, "/qna", deps.chatbots, [knowledge](const std::string& id, const PageQuery& p) {
-    return knowledge->listQna(id, p);
-  });
-  addList(router, "/text-training", deps.chatbots,
+  addList(
+      router, "/qna", "qnaPairs", deps.chatbots,
+      [knowledge](const std::string& id, const PageQuery& p) { return knowledge->listQna(id, p); });
+  addList(router, "/text-training", "textTrainings", deps.chatbots,
           [knowledge](const std::string& id, const PageQuery& p) {
             return knowledge->listTexts(id, p);
           });

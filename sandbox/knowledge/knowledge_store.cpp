@@ -1,5 +1,8 @@
 #include "knowledge/knowledge_store.hpp"
 
+#include "core/iso_time.hpp"
+#include "knowledge/training_pipeline.hpp"
+
 namespace palvinor::sandbox {
 namespace {
 
@@ -9,7 +12,7 @@ constexpr const char* kKnowledgeSchema = R"sql(
 CREATE TABLE IF NOT EXISTS knowledge_items (
   id TEXT PRIMARY KEY,
   chatbot_id TEXT NOT NULL,
-  kind TEXT NOT NULL,          -- document | webpage | qna | text
+  kind TEXT NOT NULL,          -- document | file (uploaded) | webpage | qna | text
   title TEXT NOT NULL,         -- file name, page title, question or snippet title
   source TEXT NOT NULL,        -- s3 URI, page URL, or empty
   body TEXT NOT NULL,          -- Q&A answer or snippet text; empty for documents and pages
@@ -23,6 +26,20 @@ CREATE TABLE IF NOT EXISTS knowledge_pages (
   text TEXT NOT NULL,
   PRIMARY KEY (item_id, page)
 );
+CREATE TABLE IF NOT EXISTS knowledge_files (
+  item_id TEXT PRIMARY KEY,    -- a knowledge_items row of kind 'file'
+  mime_type TEXT NOT NULL,
+  file_size INTEGER NOT NULL,
+  content BLOB NOT NULL,
+  outcome TEXT NOT NULL,       -- TRAINED | FAILED | NOT_TRAINED
+  error_message TEXT,
+  uploaded_ms INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS crawl_job_runs (
+  job_id TEXT PRIMARY KEY,     -- jobs started through the API; seeded jobs have none
+  started_ms INTEGER NOT NULL,
+  planned_pages INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS crawl_jobs (
   id TEXT PRIMARY KEY,
   chatbot_id TEXT NOT NULL,
@@ -32,6 +49,10 @@ CREATE TABLE IF NOT EXISTS crawl_jobs (
 );
 )sql";
 
+std::int64_t toMillis(TimePoint t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
 std::string pageId(const std::string& jobId, std::size_t n) {
   // Pages of a crawl share the job's id with a suffix; ids stay unique and stable.
   return jobId + "-" + std::to_string(n);
@@ -39,7 +60,9 @@ std::string pageId(const std::string& jobId, std::size_t n) {
 
 }  // namespace
 
-KnowledgeStore::KnowledgeStore(Database& db) : db_(db) { db_.runScript(kKnowledgeSchema); }
+KnowledgeStore::KnowledgeStore(Database& db, Clock clock) : db_(db), clock_(std::move(clock)) {
+  db_.runScript(kKnowledgeSchema);
+}
 
 const SortColumns& KnowledgeStore::sortColumns() {
   static const SortColumns columns = {{"createdAt", "created_at"}};
@@ -98,6 +121,18 @@ void KnowledgeStore::addText(const std::string& chatbotId, const std::string& id
       {id, chatbotId, title, content, createdAt});
 }
 
+void KnowledgeStore::startCrawl(const std::string& chatbotId, const std::string& jobId,
+                                const std::string& url, int plannedPages) {
+  const auto now = clock_();
+  db_.transaction([&] {
+    db_.execute(
+        "INSERT INTO crawl_jobs (id, chatbot_id, url, pages, created_at) VALUES (?, ?, ?, ?, ?)",
+        {jobId, chatbotId, url, plannedPages, toIsoUtc(now)});
+    db_.execute("INSERT INTO crawl_job_runs (job_id, started_ms, planned_pages) VALUES (?, ?, ?)",
+                {jobId, toMillis(now), plannedPages});
+  });
+}
+
 bool KnowledgeStore::hasAny(const std::string& chatbotId) {
   return db_.queryInteger("SELECT COUNT(*) FROM knowledge_items WHERE chatbot_id = ?", {chatbotId})
              .value_or(0) > 0;
@@ -106,10 +141,14 @@ bool KnowledgeStore::hasAny(const std::string& chatbotId) {
 std::vector<Passage> KnowledgeStore::passages(const std::string& chatbotId) {
   std::vector<Passage> out;
   db_.query(
+      // An uploaded file is cited only once its training has finished.
       "SELECT i.kind, i.title, i.source, i.body, p.page, p.text FROM knowledge_items i "
-      "LEFT JOIN knowledge_pages p ON p.item_id = i.id WHERE i.chatbot_id = ? "
+      "LEFT JOIN knowledge_pages p ON p.item_id = i.id "
+      "LEFT JOIN knowledge_files f ON f.item_id = i.id WHERE i.chatbot_id = ? "
+      "AND (f.item_id IS NULL OR (f.outcome = 'TRAINED' AND f.uploaded_ms + ? <= ?)) "
       "ORDER BY i.created_at, i.id, p.page",
-      {chatbotId}, [&](const Row& row) {
+      {chatbotId, static_cast<std::int64_t>(kTrainingTime.count()), toMillis(clock_())},
+      [&](const Row& row) {
         const auto kind = row.text(0);
         const auto title = row.text(1);
         if (kind == "document") {
@@ -121,6 +160,10 @@ std::vector<Passage> KnowledgeStore::passages(const std::string& chatbotId) {
                           {"text", text},
                           {"pageStart", page},
                           {"pageEnd", page}}});
+        } else if (kind == "file") {
+          if (row.isNull(5)) return;
+          const auto text = row.text(5);
+          out.push_back({text, {{"source", row.text(2)}, {"pageTitle", title}, {"text", text}}});
         } else if (kind == "webpage") {
           const auto text = row.text(5);
           out.push_back({title + ". " + text,
@@ -141,7 +184,7 @@ std::optional<std::pair<std::string, std::string>> KnowledgeStore::documentText(
   std::optional<std::pair<std::string, std::string>> found;
   db_.query(
       "SELECT i.title, p.page, p.text FROM knowledge_items i JOIN knowledge_pages p ON "
-      "p.item_id = i.id WHERE i.chatbot_id = ? AND i.kind = 'document' AND i.source = ? "
+      "p.item_id = i.id WHERE i.chatbot_id = ? AND i.kind IN ('document', 'file') AND i.source = ? "
       "ORDER BY p.page",
       {chatbotId, s3Uri}, [&](const Row& row) {
         if (!found) found.emplace(row.text(0), "");
@@ -210,11 +253,6 @@ std::pair<nlohmann::json, std::int64_t> KnowledgeStore::listItems(const std::str
   return {std::move(docs), total.value_or(0)};
 }
 
-std::pair<nlohmann::json, std::int64_t> KnowledgeStore::listDocuments(const std::string& chatbotId,
-                                                                      const PageQuery& page) {
-  return listItems(chatbotId, "documents", page);
-}
-
 std::pair<nlohmann::json, std::int64_t> KnowledgeStore::listQna(const std::string& chatbotId,
                                                                 const PageQuery& page) {
   return listItems(chatbotId, "qna", page);
@@ -230,17 +268,26 @@ std::pair<nlohmann::json, std::int64_t> KnowledgeStore::listCrawlJobs(const std:
   json docs = json::array();
   const auto total =
       db_.queryInteger("SELECT COUNT(*) FROM crawl_jobs WHERE chatbot_id = ?", {chatbotId});
-  db_.query("SELECT id, url, pages, created_at FROM crawl_jobs WHERE chatbot_id = ? " +
-                orderByClause(page, sortColumns()) + " LIMIT ? OFFSET ?",
-            {chatbotId, page.limit, page.offset()}, [&](const Row& row) {
-              docs.push_back({{"id", row.text(0)},
-                              {"chatbotId", chatbotId},
-                              {"url", row.text(1)},
-                              {"status", "COMPLETED"},
-                              {"pagesCrawled", row.integer(2)},
-                              {"createdAt", row.text(3)},
-                              {"updatedAt", row.text(3)}});
-            });
+  const auto now = toMillis(clock_());
+  db_.query(
+      "SELECT id, url, pages, created_at, r.started_ms FROM crawl_jobs "
+      "LEFT JOIN crawl_job_runs r ON r.job_id = id WHERE chatbot_id = ? " +
+          orderByClause(page, sortColumns()) + " LIMIT ? OFFSET ?",
+      {chatbotId, page.limit, page.offset()}, [&](const Row& row) {
+        const auto pages = static_cast<int>(row.integer(2));
+        const auto progress =
+            row.isNull(4)
+                ? CrawlProgress{"COMPLETED", pages}
+                : crawlProgressAfter(std::chrono::milliseconds(now - row.integer(4)), pages);
+        docs.push_back({{"id", row.text(0)},
+                        {"chatbotId", chatbotId},
+                        {"url", row.text(1)},
+                        {"status", progress.status},
+                        {"pagesCrawled", progress.urlsCrawled},
+                        {"urlsCrawled", progress.urlsCrawled},
+                        {"createdAt", row.text(3)},
+                        {"updatedAt", row.text(3)}});
+      });
   return {std::move(docs), total.value_or(0)};
 }
 

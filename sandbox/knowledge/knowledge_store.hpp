@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/clock.hpp"
 #include "db/database.hpp"
 #include "http/paging.hpp"
 #include "shared/passage.hpp"
@@ -30,7 +31,7 @@ struct WebPage {
 // (with their crawl job), Q&A pairs and text snippets.
 class KnowledgeStore {
  public:
-  explicit KnowledgeStore(Database& db);
+  explicit KnowledgeStore(Database& db, Clock clock = systemClock());
 
   void addDocument(const std::string& chatbotId, const UploadedDocument& document,
                    const std::string& createdAt);
@@ -41,6 +42,10 @@ class KnowledgeStore {
               const std::string& answer, const std::string& createdAt);
   void addText(const std::string& chatbotId, const std::string& id, const std::string& title,
                const std::string& content, const std::string& createdAt);
+  // A crawl job started through the API: it finds `plannedPages` pages over the next
+  // seconds (the pages themselves are not fetched or trained on yet).
+  void startCrawl(const std::string& chatbotId, const std::string& jobId, const std::string& url,
+                  int plannedPages);
   bool hasAny(const std::string& chatbotId);
 
   std::vector<Passage> passages(const std::string& chatbotId);
@@ -48,9 +53,7 @@ class KnowledgeStore {
   std::optional<std::pair<std::string, std::string>> documentText(const std::string& chatbotId,
                                                                   const std::string& s3Uri);
 
-  // The four knowledge lists: (docs, total).
-  std::pair<nlohmann::json, std::int64_t> listDocuments(const std::string& chatbotId,
-                                                        const PageQuery& page);
+  // The knowledge lists: (docs, total).
   std::pair<nlohmann::json, std::int64_t> listCrawlJobs(const std::string& chatbotId,
                                                         const PageQuery& page);
   std::pair<nlohmann::json, std::int64_t> listQna(const std::string& chatbotId,
@@ -65,6 +68,7 @@ class KnowledgeStore {
                                                     const std::string& kinds,
                                                     const PageQuery& page);
   Database& db_;
+  Clock clock_;
 };
 
 }  // namespace palvinor::sandbox

@@ -193,6 +193,23 @@ const std::vector<Refusal>& refusals() {
       {kStrangers, "GET", "/text-training?chatbotId={acme}", "", 404},
       {kStrangers, "GET", "/chatbot/citation/download?chatbotId={acme}&s3Uri={documentUri}", "",
        404},
+      {kStrangers, "GET", "/crawl/analytics?chatbotId={acme}", "", 404},
+      {kStrangers, "POST", "/documents/upload", "knowledge-multipart", 404},
+      {kStrangers, "GET", "/documents/download/{knowledgeDocument}", "", 404},
+      {kStrangers, "DELETE", "/crawl/documents",
+       R"({"chatbotId":"{acme}","jobIds":["{knowledgeDocument}"],"excludeIds":[],"isSelectAll":false})",
+       404},
+      {{Caller::kMember},
+       "DELETE",
+       "/crawl/documents",
+       R"({"chatbotId":"{acme}","jobIds":["{knowledgeDocument}"],"excludeIds":[],"isSelectAll":false})",
+       403},
+      {kStrangers, "POST", "/crawl/jobs",
+       R"({"chatbotId":"{acme}","url":"https://example.com","jobType":"CRAWL","maxDepth":0,"pageType":"html"})",
+       404},
+      {kStrangers, "POST", "/text-training", R"({"chatbotId":"{acme}","content":"Spy text"})", 404},
+      {kStrangers, "POST", "/qna", R"({"chatbotId":"{acme}","question":"Spy?","answer":"Yes"})",
+       404},
       // Chat documents.
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/tier-limits", "", 404},
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/upload-limits/{conversation}", "", 404},
@@ -276,6 +293,9 @@ class AccessGuardTest : public ::testing::Test {
         created(owner_, "/conversation-folders", R"({"chatbotId":"{acme}","name":"Kept"})", "");
     ids_["harborFolder"] = created(owner_, "/conversation-folders",
                                    R"({"chatbotId":"{harbor}","name":"Harbor only"})", "");
+    ids_["knowledgeDocument"] =
+        jsonOf(send(owner_, "POST", "/documents/upload", "knowledge-multipart"))["data"].value("id",
+                                                                                               "");
     auto upload = send(owner_, "POST", "/chatbot/{acme}/chat-documents/upload", "multipart");
     ids_["document"] = jsonOf(upload)["data"]["document"].value("id", "");
     ids_["documentUri"] = "s3%3A%2F%2Fpalvinor-demo-documents%2Freturn-policy.pdf";
@@ -294,6 +314,12 @@ class AccessGuardTest : public ::testing::Test {
       const httplib::MultipartFormDataItems items = {
           {"file", "Loyalty points never expire.", "loyalty.txt", "text/plain"},
           {"conversationId", ids_["conversation"], "", ""}};
+      return client.Post(path, headers, items);
+    }
+    if (body == "knowledge-multipart") {
+      const httplib::MultipartFormDataItems items = {
+          {"file", "Loyalty points never expire.", "loyalty.txt", "text/plain"},
+          {"chatbotId", ids_["acme"], "", ""}};
       return client.Post(path, headers, items);
     }
     if (method == "GET") return client.Get(path, headers);
@@ -320,6 +346,7 @@ class AccessGuardTest : public ::testing::Test {
         "/conversations/{memberConversation}",
         "/chatbot/{acme}/chat-documents/upload-limits/{conversation}",
         "/chatbot/{acme}/chat-documents/{document}/status",
+        "/documents/download/{knowledgeDocument}",
     };
     for (const char* chatbot : {"{acme}", "{nimbus}", "{harbor}"}) {
       const std::string b = chatbot;
@@ -327,7 +354,9 @@ class AccessGuardTest : public ::testing::Test {
            {"/leads?limit=1000&chatbotId=" + b, "/handoff?limit=100&chatbotId=" + b,
             "/chatbot/" + b + "/handoff-settings", "/email-storage/by-type/LEAD/" + b,
             "/email-storage/by-type/CHATLOG/" + b, "/email-storage/by-type/HANDOFF/" + b,
-            "/conversations?limit=100&chatbotId=" + b, "/conversation-folders?chatbotId=" + b}) {
+            "/conversations?limit=100&chatbotId=" + b, "/conversation-folders?chatbotId=" + b,
+            "/crawl/documents?limit=100&chatbotId=" + b, "/crawl/jobs?limit=100&chatbotId=" + b,
+            "/qna?limit=100&chatbotId=" + b, "/text-training?limit=100&chatbotId=" + b}) {
         paths.push_back(path);
       }
     }
