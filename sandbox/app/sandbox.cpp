@@ -28,6 +28,7 @@
 #include "http/http_server.hpp"
 #include "http/router.hpp"
 #include "http/served_origin.hpp"
+#include "knowledge/demo_documents.hpp"
 #include "knowledge/demo_knowledge.hpp"
 #include "knowledge/document_library.hpp"
 #include "knowledge/document_routes.hpp"
@@ -128,6 +129,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
     seedLeads(p.leads, p.config.clock());
     seedHandoffs(p.handoffs, p.config.clock());
     seedDemoKnowledge(p.knowledge, p.config.clock());
+    seedDemoDocuments(p.documents, p.config.clock());
     seedDemoConversations(p.conversations, p.knowledge, p.config.clock());
     seedVisitorChats(p.conversations, p.translations, p.config.clock());
   }

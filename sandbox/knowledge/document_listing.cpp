@@ -69,7 +69,13 @@ json toJson(const LibraryEntry& entry) {
               {"createdAt", entry.createdAt},
               {"updatedAt", entry.processedAt.value_or(entry.createdAt)}};
   if (entry.isWebPage) {
-    doc.update({{"type", "URL"}, {"url", entry.url}, {"crawlJobId", entry.crawlJobId}});
+    // A crawled page is listed like a file: its title as the name, the crawl as its arrival.
+    doc.update({{"type", "URL"},
+                {"url", entry.url},
+                {"crawlJobId", entry.crawlJobId},
+                {"fileName", entry.name},
+                {"mimeType", "text/html"},
+                {"uploadedAt", entry.createdAt}});
   } else {
     doc.update({{"type", "FILE"},
                 {"fileName", entry.name},

@@ -203,7 +203,7 @@ TEST_F(Conversations, PinShareFolderAndDelete) {
 
 TEST_F(Conversations, KnowledgeListsAndCitationDownloads) {
   const std::vector<std::pair<std::string, int>> lists = {
-      {"/crawl/documents", 4}, {"/crawl/jobs", 1}, {"/qna", 2}, {"/text-training", 1}};
+      {"/crawl/documents", 44}, {"/crawl/jobs", 1}, {"/qna", 2}, {"/text-training", 1}};
   for (const auto& [path, count] : lists) {
     SCOPED_TRACE(path);
     const auto answer = jsonOf(sandbox.get(

@@ -107,6 +107,8 @@ class KnowledgeDocuments : public ::testing::Test {
 };
 
 TEST_F(KnowledgeDocuments, UploadsTrainAndFailOverTimeAsTheFiguresShow) {
+  // The demo files still training at start-up finish first, so only these two move below.
+  sandbox.clock().advance(kTrainingTime);
   uploaded("zz-notes.md", "# Notes\n\nThe kiosk opens at nine.");
   uploaded("zz-broken.txt", std::string("\0\1\2garbage", 10));
   const auto figures = [&] {
