@@ -1,3 +1,4 @@
+import { IconInfoCircle } from '@tabler/icons-react';
 import { Tooltip } from '@mantine/core';
 import { formatThousands } from '../core/format/numbers';
 import { allRowsChecked, toggleAllRows, toggleChecked } from '../core/records/checkedRows';
@@ -58,7 +59,7 @@ function StatusCell({ doc }: { doc: KnowledgeDocument }) {
       {why !== '' && (
         <Tooltip label={why} multiline maw={320} events={{ hover: true, focus: true, touch: true }}>
           <span className="pv-kn-why" tabIndex={0} role="img" aria-label={why}>
-            ⓘ
+            <IconInfoCircle size={15} stroke={1.75} aria-hidden="true" />
           </span>
         </Tooltip>
       )}
