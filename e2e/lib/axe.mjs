@@ -6,10 +6,16 @@ import { REPO } from './services.mjs';
 
 const axeSource = readFileSync(createRequire(join(REPO, 'ui', 'package.json')).resolve('axe-core/axe.min.js'), 'utf8');
 
-/** The serious and critical axe violations on the page as "rule: target" lines. */
-export async function seriousViolations(page) {
+/**
+ * The serious and critical axe violations on the page, or inside the element a selector
+ * names (one view's region), as "rule: target" lines.
+ */
+export async function seriousViolations(page, selector) {
   await page.addScriptTag({ content: axeSource });
-  const results = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  const results = await page.evaluate(
+    (within) => window.axe.run(within ? document.querySelector(within) : document, { resultTypes: ['violations'] }),
+    selector,
+  );
   return results.violations
     .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
     .flatMap((violation) => violation.nodes.map((node) => `${violation.id}: ${node.target.join(' ')}`));

@@ -1,0 +1,60 @@
+// The knowledge view in the browser, against the sandbox: a file uploaded from the view
+// trains, the chat cites it, and it can be deleted again.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchBrowser, signIn, signedInAs } from '../lib/browser.mjs';
+import { seriousViolations } from '../lib/axe.mjs';
+import { ACME_SUPPORT } from '../lib/chat-flows.mjs';
+
+// Training takes six seconds in the sandbox and the list polls every five.
+const TRAINED_WITHIN_MS = 30_000;
+
+describe('knowledge in the browser', () => {
+  let browser;
+  before(async () => {
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  test('an uploaded Markdown file trains, is cited in a chat answer, and is deleted', async () => {
+    const page = await browser.page();
+    await signIn(page, 'owner@example.com');
+    await signedInAs(page, 'owner@example.com');
+    await page.getByRole('button', { name: 'Knowledge', exact: true }).click();
+    await page.getByRole('heading', { name: 'Knowledge Library' }).waitFor();
+    await page.getByText(`Training sources for ${ACME_SUPPORT.name}`).waitFor();
+
+    const fileName = `kiosk-${Date.now().toString(36)}.md`;
+    await page.locator('.pv-kn input[type=file]').setInputFiles({
+      name: fileName,
+      mimeType: 'text/markdown',
+      buffer: Buffer.from(
+        '# Airport kiosk\n\nThe airport kiosk opens at six in the morning and sells charging cables.\n',
+      ),
+    });
+    const row = page.locator('tr', { has: page.getByText(fileName) });
+    await row.waitFor();
+    await row.getByText('Indexed').waitFor({ timeout: TRAINED_WITHIN_MS });
+    // The view's own region; the frame around it is checked with the frame.
+    assert.deepEqual(await seriousViolations(page, 'section.pv-view'), []);
+
+    await page.getByRole('button', { name: 'Conversation', exact: true }).click();
+    await page.getByRole('button', { name: '+ New chat', exact: true }).click();
+    const composer = page.getByLabel(`Message ${ACME_SUPPORT.name}`);
+    await composer.fill('When does the airport kiosk open?');
+    await composer.press('Enter');
+    const panel = page.getByRole('complementary', { name: 'Sources in this answer' });
+    await panel.getByText(fileName).first().waitFor();
+
+    await page.getByRole('button', { name: 'Knowledge', exact: true }).click();
+    await page.getByRole('checkbox', { name: `Select ${fileName}` }).check();
+    await page.getByRole('button', { name: 'Delete', exact: true }).click();
+    const dialog = page.getByRole('dialog', { name: 'Delete documents' });
+    await dialog.getByText('Delete 1 document? The agent will stop citing them. This cannot be undone.').waitFor();
+    await dialog.getByRole('button', { name: 'Delete', exact: true }).click();
+    await row.waitFor({ state: 'detached' });
+    await page.close();
+  });
+});
