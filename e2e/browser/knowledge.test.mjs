@@ -57,4 +57,41 @@ describe('knowledge in the browser', () => {
     await row.waitFor({ state: 'detached' });
     await page.close();
   });
+
+  test('a Q&A pair, a text snippet and a crawl are added from their tabs, each tab passing axe', async () => {
+    const page = await browser.page();
+    await signIn(page, 'owner@example.com');
+    await signedInAs(page, 'owner@example.com');
+    await page.getByRole('button', { name: 'Knowledge', exact: true }).click();
+    const tab = (name) => page.getByRole('tab', { name, exact: true });
+
+    await tab('Q&A').click();
+    const question = `Do you engrave gifts? (${Date.now().toString(36)})`;
+    await page.getByLabel('Question', { exact: true }).fill(question);
+    await page.getByLabel('Answer', { exact: true }).fill('Yes, engraving costs $9 per item.');
+    await page.getByRole('button', { name: 'Add Q&A pair' }).click();
+    await page.getByRole('list', { name: 'Q&A pairs' }).getByText(question).waitFor();
+    assert.equal(await page.getByLabel('Question', { exact: true }).inputValue(), '');
+    assert.deepEqual(await seriousViolations(page, 'section.pv-view'), []);
+
+    await tab('Text').click();
+    await page.getByLabel('Training text').fill('Engraved gifts ship two days later than other orders.');
+    await page.getByText('53 characters').waitFor();
+    await page.getByRole('button', { name: 'Add text' }).click();
+    await page
+      .getByRole('list', { name: 'Text snippets' })
+      .getByText(/^Engraved gifts ship/)
+      .waitFor();
+    assert.deepEqual(await seriousViolations(page, 'section.pv-view'), []);
+
+    await tab('Links').click();
+    const field = page.getByLabel('URL to crawl');
+    await field.fill('docs.acme-gadgets.example/engraving');
+    await page.getByText('Mode: Smart mode: Single page').waitFor();
+    await field.press('Enter');
+    await page.getByRole('cell', { name: 'https://docs.acme-gadgets.example/engraving' }).waitFor();
+    assert.equal(await field.inputValue(), '');
+    assert.deepEqual(await seriousViolations(page, 'section.pv-view'), []);
+    await page.close();
+  });
 });

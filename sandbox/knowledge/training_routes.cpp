@@ -31,15 +31,30 @@ std::string titleOf(const std::string& content) {
   return line.substr(0, cut) + "…";
 }
 
-// Only http(s) addresses with a host: anything else is no website to crawl.
+// Only http(s) addresses with a host name (and port): anything else is no website to crawl.
 bool isWebAddress(const std::string& url) {
+  static const std::string kHostCharacters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-:";
   for (const std::string scheme : {"http://", "https://"}) {
     if (url.size() > scheme.size() && url.compare(0, scheme.size(), scheme) == 0) {
-      const auto host = url.substr(scheme.size(), url.find_first_of("/?#", scheme.size()));
-      return !host.empty() && host.find_first_of(" \\") == std::string::npos;
+      const auto end = url.find_first_of("/?#", scheme.size());
+      const auto host =
+          url.substr(scheme.size(), end == std::string::npos ? end : end - scheme.size());
+      return !host.empty() && host.find_first_not_of(kHostCharacters) == std::string::npos;
     }
   }
   return false;
+}
+
+// A bare address ("docs.example.com/start") means https, as the app reads it when it picks the
+// mode.
+std::string withScheme(const std::string& url) {
+  const auto mark = url.find("://");
+  const bool hasScheme =
+      mark != std::string::npos && mark > 0 &&
+      url.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-") >=
+          mark;
+  return hasScheme ? url : "https://" + url;
 }
 
 // Trimmed: a blank entry would be a passage nothing can match.
@@ -97,7 +112,7 @@ Reply startCrawlJob(KnowledgeDependencies& deps, Context& c) {
   fields.finish();
   const auto chatbot =
       AccessGuard(deps.chatbots).chatbot(c, *chatbotId, Area::kKnowledgeBase, Action::kAdd);
-  const auto address = trimmed(*url);
+  const auto address = withScheme(trimmed(*url));
   if (!isWebAddress(address)) fail(400, std::vector<std::string>{"url must be an http(s) URL"});
   const auto& body = c.body();
   const auto depth = body.find("maxDepth");

@@ -209,5 +209,27 @@ TEST_F(KnowledgeDocuments, DownloadsTheStoredBytesAsAnAttachment) {
                   .starts_with("attachment; filename=\"quote_d name.csv\"; filename*=UTF-8''"));
 }
 
+TEST_F(KnowledgeDocuments, CrawlsWebAddressesOnlyAndReadsABareOneAsHttps) {
+  const std::vector<std::tuple<std::string, int, std::string>> cases = {
+      {"docs.example.com/start", 201, "https://docs.example.com/start"},
+      {"  http://example.com:8080  ", 201, "http://example.com:8080"},
+      {"https://example.com/a b", 201, "https://example.com/a b"},
+      {"ftp://example.com", 400, ""},
+      {"javascript:alert(1)", 400, ""},
+      {"https://", 400, ""},
+      {"not a site", 400, ""},
+  };
+  for (const auto& [url, status, stored] : cases) {
+    SCOPED_TRACE(url);
+    const auto reply = sandbox.postJson(
+        "/crawl/jobs",
+        {{"chatbotId", kAcmeSupportChatbotId}, {"url", url}, {"jobType", "CRAWL"}, {"maxDepth", 0}},
+        bearer(token));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, status);
+    if (status == 201) EXPECT_EQ(jsonOf(reply)["data"].value("url", ""), stored);
+  }
+}
+
 }  // namespace
 }  // namespace palvinor::sandbox::testing
