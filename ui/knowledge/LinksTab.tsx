@@ -66,7 +66,7 @@ export function LinksTab({ chatbotId, drafts }: { chatbotId: string; drafts: Kno
 
   return (
     <>
-      <div className="pv-kn-form">
+      <div className="pv-records-card">
         <div className="pv-row">
           <input
             className="pv-kn-input pv-kn-url"

@@ -15,7 +15,7 @@ export function QnaTab({ chatbotId, drafts }: { chatbotId: string; drafts: Knowl
 
   return (
     <>
-      <div className="pv-kn-form">
+      <div className="pv-records-card">
         <input
           className="pv-kn-input"
           aria-label="Question"

@@ -14,7 +14,7 @@ export function TextTab({ chatbotId, drafts }: { chatbotId: string; drafts: Know
 
   return (
     <>
-      <div className="pv-kn-form">
+      <div className="pv-records-card">
         <textarea
           className="pv-kn-input"
           rows={4}
