@@ -1,5 +1,6 @@
-// Runs end-to-end test folders with the sandbox and the UI preview up for the
-// whole run:  node e2e/run.mjs browser app
+// Runs end-to-end test folders (or single files in them) with the sandbox and the
+// UI preview up for the whole run:  node e2e/run.mjs browser app
+//                                    node e2e/run.mjs browser/knowledge.test.mjs
 // The real-app folder needs a desktop session (scripts/desktop-session).
 import { spawn } from 'node:child_process';
 import { dirname } from 'node:path';
@@ -14,13 +15,17 @@ if (folders.length === 0) {
 
 const here = dirname(fileURLToPath(import.meta.url));
 const sandbox = await startSandbox();
-const preview = folders.includes('browser') ? await startPreview() : null;
+const preview = folders.some((f) => f.startsWith('browser')) ? await startPreview() : null;
 let status = 1;
 try {
-  const tests = spawn(process.execPath, ['--test', '--test-concurrency=1', ...folders.map((f) => `${f}/`)], {
-    cwd: here,
-    stdio: 'inherit',
-  });
+  const tests = spawn(
+    process.execPath,
+    ['--test', '--test-concurrency=1', ...folders.map((f) => (f.endsWith('.mjs') ? f : `${f}/`))],
+    {
+      cwd: here,
+      stdio: 'inherit',
+    },
+  );
   status = await new Promise((done) => tests.on('exit', (code) => done(code ?? 1)));
 } finally {
   await preview?.stop();
