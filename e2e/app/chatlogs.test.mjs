@@ -6,7 +6,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from '../lib/real-app.mjs';
-import { signIn, signOut, signedInAs, visibleText } from '../lib/app-flows.mjs';
+import { openView, signIn, signOut, signedInAs, visibleText } from '../lib/app-flows.mjs';
 import { apiGet, apiToken, chatLogExportQuery } from '../lib/record-flows.mjs';
 
 const ACME = '6650a1f0c2d4e8a1b3c5d701';
@@ -29,12 +29,7 @@ describe('chat logs in the real app', () => {
     await signIn(session, 'owner@example.com');
     await signedInAs(session, 'owner@example.com');
 
-    await session.waitFor(
-      `const b = document.querySelector('nav[aria-label="Main"] button[aria-label="Chat logs"]');
-       if (b) b.click();
-       return !!b;`,
-      { message: 'the "Chat logs" sidebar entry' },
-    );
+    await openView(session, 'Chat logs');
     await visibleText(session, 'Chat Logs');
     await session.waitFor(`return document.querySelectorAll('.pv-table tbody tr').length > 0`, {
       message: 'the conversation rows',

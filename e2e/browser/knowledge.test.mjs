@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { launchBrowser, signIn, signedInAs } from '../lib/browser.mjs';
 import { seriousViolations } from '../lib/axe.mjs';
 import { ACME_SUPPORT } from '../lib/chat-flows.mjs';
+import { SANDBOX_URL } from '../lib/services.mjs';
 
 // Training takes six seconds in the sandbox and the list polls every five.
 const TRAINED_WITHIN_MS = 30_000;
@@ -92,6 +93,32 @@ describe('knowledge in the browser', () => {
     await page.getByRole('cell', { name: 'https://docs.acme-gadgets.example/engraving' }).waitFor();
     assert.equal(await field.inputValue(), '');
     assert.deepEqual(await seriousViolations(page, 'section.pv-view'), []);
+    await page.close();
+  });
+
+  test("a whole-site crawl of the sandbox's own site lists the pages it found", async () => {
+    const page = await browser.page();
+    await signIn(page, 'owner@example.com');
+    await signedInAs(page, 'owner@example.com');
+    await page.getByRole('button', { name: 'Knowledge', exact: true }).click();
+    await page.getByRole('tab', { name: 'Links', exact: true }).click();
+    await page.getByRole('button', { name: /Advanced options/ }).click();
+    await page.getByRole('radio', { name: /Full website/ }).check();
+    await page.getByLabel('URL to crawl').fill(`${SANDBOX_URL}/demo-site/`);
+    await page.getByLabel('URL to crawl').press('Enter');
+    await page
+      .getByRole('cell', { name: `${SANDBOX_URL}/demo-site/` })
+      .first()
+      .waitFor();
+
+    // Six pages, found a second apart after a second's wait; then the documents list them.
+    await page.waitForTimeout(8_000);
+    await page.getByRole('tab', { name: 'Documents', exact: true }).click();
+    await page.getByLabel('Search documents').fill('Lisbon shop');
+    await page
+      .locator('tr', { has: page.getByText('Lisbon shop') })
+      .first()
+      .waitFor();
     await page.close();
   });
 });

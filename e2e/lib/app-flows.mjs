@@ -23,6 +23,16 @@ export async function signIn(session, email, code = SIGN_IN_CODE) {
   await session.type(await session.find('input[aria-label="One-time code"]'), code);
 }
 
+/** Opens a view from the sidebar by its entry's name. */
+export const openView = (session, label) =>
+  session.waitFor(
+    `const b = document.querySelector('nav[aria-label="Main"] button[aria-label="' + arguments[0] + '"]');
+     if (b) b.click();
+     return !!b;`,
+    { message: `the "${label}" sidebar entry` },
+    label,
+  );
+
 /** Waits for the navigation frame of the signed-in user with this e-mail address. */
 export const signedInAs = (session, email) =>
   session.waitFor(

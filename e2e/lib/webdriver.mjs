@@ -60,11 +60,11 @@ export class Session {
     return this.cmd('DELETE', '');
   }
 
-  /** Polls `script` until it returns a truthy value. */
-  async waitFor(script, { timeout = 15000, interval = 100, message = script } = {}) {
+  /** Polls `script` (given `args` as `arguments`) until it returns a truthy value. */
+  async waitFor(script, { timeout = 15000, interval = 100, message = script } = {}, ...args) {
     const end = Date.now() + timeout;
     for (;;) {
-      const value = await this.exec(script).catch(() => undefined);
+      const value = await this.exec(script, ...args).catch(() => undefined);
       if (value) return value;
       if (Date.now() > end) {
         const shot = await this.saveScreenshot('timeout').catch(() => null);

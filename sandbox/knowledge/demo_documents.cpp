@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ids.hpp"
+#include "knowledge/simple_pdf.hpp"
 #include "seed/areas.hpp"
 #include "seed/demo_chatbots.hpp"
 
@@ -66,7 +67,14 @@ void seedDemoDocuments(DocumentLibrary& library, TimePoint now) {
   }
   add({"Supplier-Contract.pdf", "application/pdf", "%PDF-1.7 encrypted"}, now - days(6), false,
       "Could not read the file: it is password-protected.");
-  add({"Catalogue-2019.pdf", "application/pdf", "%PDF-1.4"}, now - days(300), true);
+  add({"Catalogue-2019.pdf", "application/pdf",
+       simplePdf({"Acme catalogue 2019", "The Pulse 90 speaker and the Echo dock, both retired."})},
+      now - days(300), true);
+  add({"Care-Guide.pdf", "application/pdf",
+       simplePdf({"Caring for your Acme speaker",
+                  "Wipe the grille with a dry microfibre cloth once a month.",
+                  "Keep the speaker out of direct sunlight when it charges."})},
+      now - days(9));
   // Still training when the sandbox has just started: the view shows them move to indexed.
   add({"Holiday-Opening.txt", "text/plain",
        "Acme stores open from 10 am to 4 pm on public holidays and stay closed on "

@@ -72,8 +72,10 @@ std::vector<LibraryEntry> DocumentLibrary::entries(const std::string& chatbotId)
       "(SELECT COALESCE(SUM(LENGTH(p.text)), 0) FROM knowledge_pages p WHERE p.item_id = i.id), "
       "f.mime_type, f.file_size, f.outcome, f.error_message, f.uploaded_ms "
       "FROM knowledge_items i LEFT JOIN knowledge_files f ON f.item_id = i.id "
-      "WHERE i.chatbot_id = ? AND i.kind IN ('document', 'file', 'webpage') ORDER BY i.id",
-      {chatbotId}, [&](const Row& row) {
+      "WHERE i.chatbot_id = ? AND i.kind IN ('document', 'file', 'webpage') "
+      // A crawled page shows from the moment its crawl found it.
+      "AND (i.kind <> 'webpage' OR i.created_at <= ?) ORDER BY i.id",
+      {chatbotId, toIsoUtc(now)}, [&](const Row& row) {
         LibraryEntry entry;
         entry.id = row.text(0);
         entry.chatbotId = chatbotId;

@@ -122,14 +122,27 @@ void KnowledgeStore::addText(const std::string& chatbotId, const std::string& id
 }
 
 void KnowledgeStore::startCrawl(const std::string& chatbotId, const std::string& jobId,
-                                const std::string& url, int plannedPages) {
+                                const std::string& url, const std::vector<WebPage>& pages,
+                                int plannedPages) {
   const auto now = clock_();
+  const auto count = pages.empty() ? plannedPages : static_cast<int>(pages.size());
   db_.transaction([&] {
     db_.execute(
         "INSERT INTO crawl_jobs (id, chatbot_id, url, pages, created_at) VALUES (?, ?, ?, ?, ?)",
-        {jobId, chatbotId, url, plannedPages, toIsoUtc(now)});
+        {jobId, chatbotId, url, count, toIsoUtc(now)});
     db_.execute("INSERT INTO crawl_job_runs (job_id, started_ms, planned_pages) VALUES (?, ?, ?)",
-                {jobId, toMillis(now), plannedPages});
+                {jobId, toMillis(now), count});
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      // Stamped with the moment the job's progress counts it as found.
+      const auto foundAt = now + crawlPageFoundAfter(static_cast<int>(i));
+      const auto id = pageId(jobId, i + 1);
+      db_.execute(
+          "INSERT INTO knowledge_items (id, chatbot_id, kind, title, source, body, job_id, "
+          "created_at) VALUES (?, ?, 'webpage', ?, ?, '', ?, ?)",
+          {id, chatbotId, pages[i].title, pages[i].url, jobId, toIsoUtc(foundAt)});
+      db_.execute("INSERT INTO knowledge_pages (item_id, page, text) VALUES (?, 0, ?)",
+                  {id, pages[i].text});
+    }
   });
 }
 
@@ -146,8 +159,11 @@ std::vector<Passage> KnowledgeStore::passages(const std::string& chatbotId) {
       "LEFT JOIN knowledge_pages p ON p.item_id = i.id "
       "LEFT JOIN knowledge_files f ON f.item_id = i.id WHERE i.chatbot_id = ? "
       "AND (f.item_id IS NULL OR (f.outcome = 'TRAINED' AND f.uploaded_ms + ? <= ?)) "
+      // A crawled page only from the moment its crawl found it.
+      "AND (i.kind <> 'webpage' OR i.created_at <= ?) "
       "ORDER BY i.created_at, i.id, p.page",
-      {chatbotId, static_cast<std::int64_t>(kTrainingTime.count()), toMillis(clock_())},
+      {chatbotId, static_cast<std::int64_t>(kTrainingTime.count()), toMillis(clock_()),
+       toIsoUtc(clock_())},
       [&](const Row& row) {
         const auto kind = row.text(0);
         const auto title = row.text(1);

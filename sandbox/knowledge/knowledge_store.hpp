@@ -42,10 +42,12 @@ class KnowledgeStore {
               const std::string& answer, const std::string& createdAt);
   void addText(const std::string& chatbotId, const std::string& id, const std::string& title,
                const std::string& content, const std::string& createdAt);
-  // A crawl job started through the API: it finds `plannedPages` pages over the next
-  // seconds (the pages themselves are not fetched or trained on yet).
+  // A crawl job started through the API: it finds its pages one a second after a short
+  // wait. `pages` are what it found (the sandbox's own site); each is listed and cited from
+  // the moment it is found. A site the sandbox cannot reach finds `plannedPages` pages
+  // that are counted but hold nothing to train on.
   void startCrawl(const std::string& chatbotId, const std::string& jobId, const std::string& url,
-                  int plannedPages);
+                  const std::vector<WebPage>& pages, int plannedPages);
   bool hasAny(const std::string& chatbotId);
 
   std::vector<Passage> passages(const std::string& chatbotId);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/child_process.hpp"
 #include "shared/uploaded_file.hpp"
 
 namespace palvinor::sandbox {
@@ -24,7 +25,7 @@ constexpr std::array<KnownType, 8> kKnownTypes{{
     {"csv", "text/csv", true},
     {"html", "text/html", true},
     {"htm", "text/html", true},
-    {"pdf", "application/pdf", false},
+    {"pdf", "application/pdf", true},
     {"docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document", false},
 }};
 
@@ -128,6 +129,34 @@ std::string tidy(const std::string& text) {
   return out;
 }
 
+// Poppler's pdftotext in a process of its own: a malformed or hostile PDF can at worst make
+// it fail, hang until the deadline or flood until the cap, never take the sandbox with it.
+Extraction extractPdf(const std::string& bytes) {
+  if (!bytes.starts_with("%PDF-")) {
+    return {ExtractionOutcome::kUnreadable, "", "Could not read the file: it is not a PDF."};
+  }
+  const auto run =
+      runProgram({"pdftotext", "-q", "-enc", "UTF-8", "-eol", "unix", "-", "-"}, bytes);
+  if (!run.started) return {ExtractionOutcome::kNotExtracted, "", ""};
+  if (run.timedOut || run.outputCut) {
+    return {ExtractionOutcome::kUnreadable, "",
+            "Could not read the file: it is too large to read."};
+  }
+  if (run.exitCode != 0) {
+    return {ExtractionOutcome::kUnreadable, "",
+            "Could not read the file: it is damaged or password-protected."};
+  }
+  auto pages = run.output;
+  std::ranges::replace(pages, '\f', '\n');
+  auto text = tidy(pages);
+  if (text.empty()) {
+    return {ExtractionOutcome::kUnreadable, "",
+            "Could not read the file: it holds no text (a scanned PDF needs text recognition "
+            "first)."};
+  }
+  return {ExtractionOutcome::kText, std::move(text), ""};
+}
+
 }  // namespace
 
 std::optional<std::string> knowledgeMimeType(const std::string& sentType,
@@ -145,6 +174,7 @@ std::optional<std::string> knowledgeMimeType(const std::string& sentType,
 Extraction extractText(const std::string& mimeType, const std::string& bytes) {
   const auto* known = byMimeType(mimeType);
   if (known == nullptr || !known->extractable) return {ExtractionOutcome::kNotExtracted, "", ""};
+  if (mimeType == "application/pdf") return extractPdf(bytes);
   if (bytes.find_first_not_of(" \t\r\n") == std::string::npos) {
     return {ExtractionOutcome::kUnreadable, "", "Could not read the file: it is empty."};
   }

@@ -7,7 +7,7 @@ namespace palvinor::sandbox {
 
 enum class ExtractionOutcome {
   kText,          // readable text, to be trained on
-  kNotExtracted,  // a format the sandbox has no extractor for (PDF, Office): trained empty
+  kNotExtracted,  // a format the sandbox has no extractor for (Office): trained empty
   kUnreadable,    // claims to be text but is not: training fails
 };
 

@@ -13,13 +13,20 @@ std::string trainingStatusAfter(std::chrono::milliseconds elapsed, TrainingOutco
   return outcome == TrainingOutcome::kFailed ? "FAILED" : "COMPLETED";
 }
 
+namespace {
+constexpr std::chrono::milliseconds kCrawlWait{1000};
+constexpr std::chrono::milliseconds kCrawlPageTime{1000};
+}  // namespace
+
 CrawlProgress crawlProgressAfter(std::chrono::milliseconds elapsed, int pages) {
-  constexpr auto kWaitMs = 1000;
-  const auto ms = elapsed.count();
-  if (ms < kWaitMs) return {"PENDING", 0};
-  const auto found = static_cast<int>((ms - kWaitMs) / 1000);
+  if (elapsed < kCrawlWait) return {"PENDING", 0};
+  const auto found = static_cast<int>((elapsed - kCrawlWait) / kCrawlPageTime);
   if (found >= pages) return {"COMPLETED", pages};
   return {"PROCESSING", std::max(found, 0)};
+}
+
+std::chrono::milliseconds crawlPageFoundAfter(int index) {
+  return kCrawlWait + kCrawlPageTime * (index + 1);
 }
 
 }  // namespace palvinor::sandbox

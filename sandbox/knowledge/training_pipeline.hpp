@@ -23,5 +23,7 @@ struct CrawlProgress {
   int urlsCrawled = 0;
 };
 CrawlProgress crawlProgressAfter(std::chrono::milliseconds elapsed, int pages);
+// When the page at `index` (0 first) counts as found.
+std::chrono::milliseconds crawlPageFoundAfter(int index);
 
 }  // namespace palvinor::sandbox

@@ -6,14 +6,18 @@
 #include "http/http_error.hpp"
 #include "http/router.hpp"
 #include "http/validation.hpp"
+#include "knowledge/demo_site.hpp"
+#include "knowledge/site_crawler.hpp"
 
 namespace palvinor::sandbox {
 namespace {
 
 constexpr std::size_t kMaxTextCharacters = 100'000;
 constexpr std::size_t kMaxTitleCharacters = 60;
-// A whole-site crawl pretends to find this many pages; a single page finds one.
+// A crawl of a site out of reach counts this many pages for a whole site, one for a page.
 constexpr int kPagesOfASite = 6;
+// How deep "the whole site" (maxDepth -1) goes on the sandbox's own site.
+constexpr int kWholeSiteDepth = 5;
 
 std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -116,10 +120,17 @@ Reply startCrawlJob(KnowledgeDependencies& deps, Context& c) {
   if (!isWebAddress(address)) fail(400, std::vector<std::string>{"url must be an http(s) URL"});
   const auto& body = c.body();
   const auto depth = body.find("maxDepth");
-  const int pages =
-      depth != body.end() && depth->is_number_integer() && *depth == 0 ? 1 : kPagesOfASite;
+  const bool onePage = depth != body.end() && depth->is_number_integer() && *depth == 0;
+  // Only the sandbox's own site is fetched: the sandbox never reaches out to the network, so a
+  // crawl cannot be aimed at other hosts; any other site is counted but holds nothing.
+  const auto ownSite = [&](const std::string& pageUrl) -> std::optional<std::string> {
+    const auto path = pathOnHost(pageUrl, c.request().get_header_value("Host"));
+    return path ? demoSitePage(*path) : std::nullopt;
+  };
+  const auto pages =
+      crawlSite(address, {.maxDepth = onePage ? 0 : kWholeSiteDepth, .maxPages = 50}, ownSite);
   const auto id = newId();
-  deps.knowledge.startCrawl(chatbot.id, id, address, pages);
+  deps.knowledge.startCrawl(chatbot.id, id, address, pages, onePage ? 1 : kPagesOfASite);
   return created({{"id", id},
                   {"chatbotId", chatbot.id},
                   {"url", address},
@@ -137,6 +148,17 @@ void addTrainingRoutes(Router& router, const KnowledgeDependencies& deps) {
   router.post("/text-training", bind(addTextTraining));
   router.post("/qna", bind(addQnaPair));
   router.post("/crawl/jobs", bind(startCrawlJob));
+  // The site a crawl can walk: public pages, as a web site's are.
+  const auto servePage = [](Context& c) {
+    const auto page = demoSitePage(c.request().path);
+    if (!page) fail(404, "Cannot GET " + c.request().path);
+    auto reply = file(*page, "text/html; charset=utf-8");
+    reply.headers.emplace_back("Content-Security-Policy", "default-src 'none'");
+    return reply;
+  };
+  router.get(kDemoSiteRoot, servePage);
+  router.get(std::string(kDemoSiteRoot) + ":page", servePage);
+  router.get(std::string(kDemoSiteRoot) + ":folder/:page", servePage);
 }
 
 }  // namespace palvinor::sandbox

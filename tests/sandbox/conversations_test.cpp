@@ -201,9 +201,30 @@ TEST_F(Conversations, PinShareFolderAndDelete) {
   EXPECT_EQ(sandbox.get("/conversations/" + id, bearer(token))->status, 404);
 }
 
+TEST_F(Conversations, ACrawlOfTheSandboxesOwnSiteIsCitedOnceItsPagesAreFound) {
+  const auto site = "http://127.0.0.1:" + std::to_string(sandbox.port()) + "/demo-site/";
+  const auto started = sandbox.postJson(
+      "/crawl/jobs", {{"chatbotId", kDemoChatbot}, {"url", site}, {"maxDepth", -1}}, bearer(token));
+  ASSERT_TRUE(started && started->status == 201) << (started ? started->body : "no answer");
+  const auto question = "How much does next-day delivery of Northwind headphones cost?";
+  const auto shippingCited = [&] {
+    const auto done = ask(newConversation(), question).events.back();
+    for (const auto& citation : done.value("citations", json::array())) {
+      if (citation.value("pageTitle", "") == "Shipping") return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(shippingCited());
+  sandbox.clock().advance(std::chrono::seconds(8));
+  EXPECT_TRUE(shippingCited());
+  const auto jobs = jsonOf(sandbox.get("/crawl/jobs?chatbotId=" + kDemoChatbot, bearer(token)));
+  EXPECT_EQ(jobs["data"]["docs"][0].value("status", ""), "COMPLETED");
+  EXPECT_EQ(jobs["data"]["docs"][0].value("urlsCrawled", 0), 6);
+}
+
 TEST_F(Conversations, KnowledgeListsAndCitationDownloads) {
   const std::vector<std::pair<std::string, int>> lists = {
-      {"/crawl/documents", 44}, {"/crawl/jobs", 1}, {"/qna", 2}, {"/text-training", 1}};
+      {"/crawl/documents", 45}, {"/crawl/jobs", 1}, {"/qna", 2}, {"/text-training", 1}};
   for (const auto& [path, count] : lists) {
     SCOPED_TRACE(path);
     const auto answer = jsonOf(sandbox.get(

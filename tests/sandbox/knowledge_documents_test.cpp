@@ -4,6 +4,7 @@
 #include "db/database.hpp"
 #include "knowledge/document_library.hpp"
 #include "knowledge/knowledge_store.hpp"
+#include "knowledge/simple_pdf.hpp"
 #include "knowledge/training_pipeline.hpp"
 #include "seed/demo_chatbots.hpp"
 #include "support/test_sandbox.hpp"
@@ -42,7 +43,12 @@ TEST(TextExtraction, ReadsTextFormatsAndRefusesWhatIsNotText) {
       {"text/plain", std::string("PK\0\3binary", 10), ExtractionOutcome::kUnreadable, ""},
       {"text/plain", "\xff\xfe garbage", ExtractionOutcome::kUnreadable, ""},
       {"text/csv", "", ExtractionOutcome::kUnreadable, ""},
-      {"application/pdf", "%PDF-1.7", ExtractionOutcome::kNotExtracted, ""},
+      {"application/pdf", simplePdf({"Returns (within 30 days)", "Refunds take 5 days."}),
+       ExtractionOutcome::kText, "Returns (within 30 days)\nRefunds take 5 days."},
+      {"application/pdf", "%PDF-1.7 damaged", ExtractionOutcome::kUnreadable, ""},
+      {"application/pdf", "<html>not a pdf</html>", ExtractionOutcome::kUnreadable, ""},
+      {"application/vnd.openxmlformats-officedocument.wordprocessingml.document", "PK",
+       ExtractionOutcome::kNotExtracted, ""},
   };
   for (const auto& [type, bytes, outcome, text] : cases) {
     SCOPED_TRACE(type + ": " + bytes);
@@ -227,7 +233,9 @@ TEST_F(KnowledgeDocuments, CrawlsWebAddressesOnlyAndReadsABareOneAsHttps) {
         bearer(token));
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, status);
-    if (status == 201) EXPECT_EQ(jsonOf(reply)["data"].value("url", ""), stored);
+    if (status == 201) {
+      EXPECT_EQ(jsonOf(reply)["data"].value("url", ""), stored);
+    }
   }
 }
 
