@@ -84,7 +84,7 @@ function BotGaps({ chatbotId }: { chatbotId: string }) {
 export default function KnowledgeGapsView() {
   const { chatbot, empty } = useCurrentChatbot();
   return (
-    <div className="pv-records pv-kn pv-gaps" role="region" aria-label="Knowledge gap detector">
+    <div className="pv-records pv-kn pv-gaps">
       {chatbot !== undefined ? (
         // Keyed by the bot so the period and the open editor start afresh for another bot.
         <BotGaps key={chatbot.id} chatbotId={chatbot.id} />
