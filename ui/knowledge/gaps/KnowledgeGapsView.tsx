@@ -43,8 +43,8 @@ function BotGaps({ chatbotId }: { chatbotId: string }) {
               type="button"
               className="pv-button pv-gap-rerun"
               aria-label="Re-run analysis"
+              // Stays enabled while asking, so the keyboard focus stays on it.
               aria-busy={view.analysis.isFetching}
-              disabled={view.analysis.isFetching}
               onClick={() => void view.rerun()}
             >
               <span aria-hidden="true">⟳</span>
