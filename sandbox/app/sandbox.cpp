@@ -17,6 +17,9 @@
 #include "conversations/demo_conversations.hpp"
 #include "crypto/random.hpp"
 #include "db/database.hpp"
+#include "gaps/demo_gaps.hpp"
+#include "gaps/gap_routes.hpp"
+#include "gaps/gap_store.hpp"
 #include "handoff/handoff_routes.hpp"
 #include "handoff/handoff_seed.hpp"
 #include "handoff/handoff_store.hpp"
@@ -77,6 +80,8 @@ struct Sandbox::Parts {
         knowledge(db, config.clock),
         documents(db, config.clock),
         conversations(db),
+        // After the conversations: it reads their tables.
+        gaps(db),
         chatDocuments(db),
         conversationIndex(db),
         translations(db, kTranslationDelay),
@@ -105,6 +110,7 @@ struct Sandbox::Parts {
   KnowledgeStore knowledge;
   DocumentLibrary documents;
   ConversationStore conversations;
+  GapStore gaps;
   ChatDocumentStore chatDocuments;
   ConversationIndex conversationIndex;
   TranslationStore translations;
@@ -132,6 +138,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
     seedDemoDocuments(p.documents, p.config.clock());
     seedDemoConversations(p.conversations, p.knowledge, p.config.clock());
     seedVisitorChats(p.conversations, p.translations, p.config.clock());
+    seedDemoGapChats(p.conversations, p.knowledge, p.gaps, p.config.clock());
   }
   addAuthRoutes(p.router, AuthDependencies{
                               .users = p.users,
@@ -189,6 +196,10 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                                      .chatDocuments = p.chatDocuments,
                                                      .chatbots = chatbots,
                                                      .clock = p.config.clock});
+  addGapRoutes(
+      p.router,
+      GapDependencies{
+          .gaps = p.gaps, .knowledge = p.knowledge, .chatbots = chatbots, .clock = p.config.clock});
   addChatDocumentRoutes(
       p.router,
       ChatDocumentDependencies{.documents = p.chatDocuments,

@@ -210,6 +210,22 @@ const std::vector<Refusal>& refusals() {
       {kStrangers, "POST", "/text-training", R"({"chatbotId":"{acme}","content":"Spy text"})", 404},
       {kStrangers, "POST", "/qna", R"({"chatbotId":"{acme}","question":"Spy?","answer":"Yes"})",
        404},
+      // Knowledge gaps: the analysis reads the chat logs, so it needs their view too.
+      {kStrangers, "GET", "/knowledge-gap/{acme}/analyze?days=30", "", 404},
+      {{Caller::kMember}, "GET", "/knowledge-gap/{nimbus}/analyze?days=30", "", 403},
+      {kStrangers, "POST", "/knowledge-gap/{acme}/suggest-answer", R"({"question":"Spy?"})", 404},
+      {{Caller::kMember},
+       "POST",
+       "/knowledge-gap/{nimbus}/suggest-answer",
+       R"({"question":"Spy?"})",
+       403},
+      {kStrangers, "POST", "/knowledge-gap/{acme}/create-qna",
+       R"({"question":"Can I pay with cryptocurrency?","answer":"Yes","category":"Spy"})", 404},
+      {{Caller::kMember},
+       "POST",
+       "/knowledge-gap/{nimbus}/create-qna",
+       R"({"question":"Is there a student discount?","answer":"Yes","category":"Spy"})",
+       403},
       // Chat documents.
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/tier-limits", "", 404},
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/upload-limits/{conversation}", "", 404},
@@ -356,7 +372,8 @@ class AccessGuardTest : public ::testing::Test {
             "/email-storage/by-type/CHATLOG/" + b, "/email-storage/by-type/HANDOFF/" + b,
             "/conversations?limit=100&chatbotId=" + b, "/conversation-folders?chatbotId=" + b,
             "/crawl/documents?limit=100&chatbotId=" + b, "/crawl/jobs?limit=100&chatbotId=" + b,
-            "/qna?limit=100&chatbotId=" + b, "/text-training?limit=100&chatbotId=" + b}) {
+            "/qna?limit=100&chatbotId=" + b, "/text-training?limit=100&chatbotId=" + b,
+            "/knowledge-gap/" + b + "/analyze?days=90"}) {
         paths.push_back(path);
       }
     }

@@ -51,7 +51,10 @@ export const viewRegistry: readonly FrameView[] = [
   view('appearance', 'Appearance', placeholder, { section: 'BOT', icon: icons.AppearanceIcon }),
   view('deploy', 'Deploy', placeholder, { section: 'BOT', icon: icons.DeployIcon }),
   view('roi', 'ROI & Metrics', placeholder, { section: 'BOT', icon: icons.RoiIcon }),
-  view('gaps', 'Knowledge gaps', placeholder, { section: 'BOT', icon: icons.GapsIcon }),
+  view('gaps', 'Knowledge gaps', () => import('../knowledge/gaps/KnowledgeGapsView'), {
+    section: 'BOT',
+    icon: icons.GapsIcon,
+  }),
   view('botsettings', 'Bot settings', placeholder, { section: 'BOT', icon: icons.BotSettingsIcon }),
   view('phoneline', 'Phone line', placeholder, { section: 'VOICE', icon: icons.PhoneIcon }),
   view('aibuilder', 'AI builder', placeholder, { section: 'ADVANCED', icon: icons.AiBuilderIcon }),

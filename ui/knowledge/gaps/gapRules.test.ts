@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { gapSeverity, healthLook, nextGapPeriod, openGaps } from './gapRules';
+import { coverageTone, gapSeverity, healthLook, nextGapPeriod, openGaps } from './gapRules';
 
 describe('gap rules', () => {
   it.each([
@@ -14,13 +14,21 @@ describe('gap rules', () => {
   });
 
   it.each([
-    [undefined, 0, 'Needs work', '#C03A3F'],
-    [49.4, 49, 'Needs work', '#C03A3F'],
-    [50, 50, 'Fair', '#B76E00'],
-    [69.5, 70, 'Good', '#2E8B4F'],
-    [89.6, 90, 'Excellent', '#2E8B4F'],
-  ])('a health score of %s reads %i, %s', (raw, score, label, color) => {
-    expect(healthLook(raw)).toEqual({ score, label, color });
+    [undefined, 0, 'Needs work', '#C03A3F', 'poor'],
+    [49.4, 49, 'Needs work', '#C03A3F', 'poor'],
+    [50, 50, 'Fair', '#B76E00', 'fair'],
+    [69.5, 70, 'Good', '#2E8B4F', 'good'],
+    [89.6, 90, 'Excellent', '#2E8B4F', 'good'],
+  ])('a health score of %s reads %i, %s', (raw, score, label, color, tone) => {
+    expect(healthLook(raw)).toEqual({ score, label, color, tone });
+  });
+
+  it.each([
+    [69.4, 'fair'],
+    [69.5, 'good'],
+    [100, 'good'],
+  ])('a topic covered %s %% has a %s bar', (percent, tone) => {
+    expect(coverageTone(percent)).toBe(tone);
   });
 
   it('cycles the periods and returns to 30 days after three presses', () => {

@@ -9,17 +9,28 @@ export function gapSeverity(gap: { occurrences?: number; feedbackScore?: number 
   return 'LOW';
 }
 
+/**
+ * How a score reads. `color` is the light theme's ring fill; the stylesheet picks the
+ * shades of each `tone` that stay readable on both themes' cards.
+ */
 export interface HealthLook {
   score: number;
   label: string;
   color: string;
+  tone: 'good' | 'fair' | 'poor';
 }
 
 export function healthLook(overallHealthScore: number | undefined): HealthLook {
   const score = Math.round(overallHealthScore ?? 0);
   const label = score >= 90 ? 'Excellent' : score >= 70 ? 'Good' : score >= 50 ? 'Fair' : 'Needs work';
-  const color = score >= 70 ? '#2E8B4F' : score >= 50 ? '#B76E00' : '#C03A3F';
-  return { score, label, color };
+  if (score >= 70) return { score, label, color: '#2E8B4F', tone: 'good' };
+  if (score >= 50) return { score, label, color: '#B76E00', tone: 'fair' };
+  return { score, label, color: '#C03A3F', tone: 'poor' };
+}
+
+/** A topic's bar: the accent from 70 % up, amber below. */
+export function coverageTone(coveragePercent: number): 'good' | 'fair' {
+  return Math.round(coveragePercent) >= 70 ? 'good' : 'fair';
 }
 
 export const GAP_PERIODS = [
