@@ -107,8 +107,8 @@ std::optional<std::string> pathOnHost(const std::string& url, const std::string&
     const auto name = asciiLower(host);
     return name == "127.0.0.1" || name == "localhost";
   };
-  const bool sameHost =
-      asciiLower(parsed->host) == asciiLower(own->host) || (loopback(parsed->host) && loopback(own->host));
+  const bool sameHost = asciiLower(parsed->host) == asciiLower(own->host) ||
+                        (loopback(parsed->host) && loopback(own->host));
   return sameHost ? std::optional(parsed->path) : std::nullopt;
 }
 
