@@ -17,6 +17,8 @@
 #include "conversations/demo_conversations.hpp"
 #include "crypto/random.hpp"
 #include "db/database.hpp"
+#include "drive/drive_connections.hpp"
+#include "drive/drive_routes.hpp"
 #include "handoff/handoff_routes.hpp"
 #include "handoff/handoff_seed.hpp"
 #include "handoff/handoff_store.hpp"
@@ -76,6 +78,7 @@ struct Sandbox::Parts {
         handoffs(db),
         knowledge(db, config.clock),
         documents(db, config.clock),
+        driveConnections(db),
         conversations(db),
         chatDocuments(db),
         conversationIndex(db),
@@ -104,6 +107,8 @@ struct Sandbox::Parts {
   HandoffStore handoffs;
   KnowledgeStore knowledge;
   DocumentLibrary documents;
+  DriveConnections driveConnections;
+  ConsentStates driveConsents;
   ConversationStore conversations;
   ChatDocumentStore chatDocuments;
   ConversationIndex conversationIndex;
@@ -189,6 +194,11 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                                      .chatDocuments = p.chatDocuments,
                                                      .chatbots = chatbots,
                                                      .clock = p.config.clock});
+  addDriveRoutes(p.router, DriveDependencies{.connections = p.driveConnections,
+                                             .consents = p.driveConsents,
+                                             .documents = p.documents,
+                                             .chatbots = chatbots,
+                                             .clock = p.config.clock});
   addChatDocumentRoutes(
       p.router,
       ChatDocumentDependencies{.documents = p.chatDocuments,

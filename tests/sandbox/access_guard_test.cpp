@@ -210,6 +210,10 @@ const std::vector<Refusal>& refusals() {
       {kStrangers, "POST", "/text-training", R"({"chatbotId":"{acme}","content":"Spy text"})", 404},
       {kStrangers, "POST", "/qna", R"({"chatbotId":"{acme}","question":"Spy?","answer":"Yes"})",
        404},
+      // Google Drive import (the connection itself is the caller's own, not a bot's).
+      {kStrangers, "GET", "/google-drive/auth-url?chatbotId={acme}", "", 404},
+      {kStrangers, "POST", "/google-drive/import",
+       R"({"chatbotId":"{acme}","fileIds":["1PvDemoDrive0010"]})", 404},
       // Chat documents.
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/tier-limits", "", 404},
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/upload-limits/{conversation}", "", 404},
