@@ -11,8 +11,9 @@ import './drive.css';
 
 function ConnectedMenu({ drive }: { drive: DriveConnection }) {
   return (
-    // As in the account menu: the kit would otherwise hide the list whenever it measures the button as off screen.
-    <Menu position="bottom-start" withinPortal={false} hideDetached={false}>
+    // As in the account menu: no hiding when the kit measures the button as off screen, and no focus
+    // placeholder inside the list, which would leave the menu holding something that is not an item.
+    <Menu position="bottom-start" withinPortal={false} hideDetached={false} withInitialFocusPlaceholder={false}>
       <Menu.Target>
         <button type="button" className="pv-button pv-kn-drive-button">
           <DriveGlyph />
@@ -84,7 +85,13 @@ export function DriveImportControl({ chatbotId, canAdd, onImported }: DriveContr
         onClose={drive.closeDialog}
         onImported={onImported}
       />
-      <Modal opened={drive.confirmOpen} onClose={drive.cancelDisconnect} title="Disconnect Google Drive" centered>
+      <Modal
+        opened={drive.confirmOpen}
+        onClose={drive.cancelDisconnect}
+        title="Disconnect Google Drive"
+        centered
+        closeButtonProps={{ 'aria-label': 'Close' }}
+      >
         <p className="pv-kn-question">
           Are you sure you want to disconnect your Google Drive? You can reconnect at any time.
         </p>

@@ -142,7 +142,14 @@ export function DriveImportDialog({ chatbotId, opened, onClose, onImported }: Pr
   };
 
   return (
-    <Modal opened={opened} onClose={close} title="Import from Google Drive" size="lg" centered>
+    <Modal
+      opened={opened}
+      onClose={close}
+      title="Import from Google Drive"
+      size="lg"
+      centered
+      closeButtonProps={{ 'aria-label': 'Close' }}
+    >
       <div className="pv-kn-drive-dialog">
         <div className="pv-row pv-kn-drive-bar-top">
           <Breadcrumb browser={browser} />
