@@ -20,6 +20,8 @@
 #include "gaps/demo_gaps.hpp"
 #include "gaps/gap_routes.hpp"
 #include "gaps/gap_store.hpp"
+#include "drive/drive_connections.hpp"
+#include "drive/drive_routes.hpp"
 #include "handoff/handoff_routes.hpp"
 #include "handoff/handoff_seed.hpp"
 #include "handoff/handoff_store.hpp"
@@ -79,6 +81,7 @@ struct Sandbox::Parts {
         handoffs(db),
         knowledge(db, config.clock),
         documents(db, config.clock),
+        driveConnections(db),
         conversations(db),
         // After the conversations: it reads their tables.
         gaps(db),
@@ -109,6 +112,8 @@ struct Sandbox::Parts {
   HandoffStore handoffs;
   KnowledgeStore knowledge;
   DocumentLibrary documents;
+  DriveConnections driveConnections;
+  ConsentStates driveConsents;
   ConversationStore conversations;
   GapStore gaps;
   ChatDocumentStore chatDocuments;
@@ -200,6 +205,11 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
       p.router,
       GapDependencies{
           .gaps = p.gaps, .knowledge = p.knowledge, .chatbots = chatbots, .clock = p.config.clock});
+  addDriveRoutes(p.router, DriveDependencies{.connections = p.driveConnections,
+                                             .consents = p.driveConsents,
+                                             .documents = p.documents,
+                                             .chatbots = chatbots,
+                                             .clock = p.config.clock});
   addChatDocumentRoutes(
       p.router,
       ChatDocumentDependencies{.documents = p.chatDocuments,

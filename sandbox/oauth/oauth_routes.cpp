@@ -8,6 +8,7 @@
 
 #include "crypto/base64url.hpp"
 #include "crypto/digest.hpp"
+#include "http/html_text.hpp"
 #include "http/http_error.hpp"
 #include "http/validation.hpp"
 #include "oauth/oauth_grants.hpp"
@@ -21,32 +22,6 @@ struct OAuthState {
   OAuthDependencies deps;
   OAuthGrants grants;
 };
-
-std::string htmlEscape(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 std::string urlEncode(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";

@@ -226,6 +226,10 @@ const std::vector<Refusal>& refusals() {
        "/knowledge-gap/{nimbus}/create-qna",
        R"({"question":"Is there a student discount?","answer":"Yes","category":"Spy"})",
        403},
+      // Google Drive import (the connection itself is the caller's own, not a bot's).
+      {kStrangers, "GET", "/google-drive/auth-url?chatbotId={acme}", "", 404},
+      {kStrangers, "POST", "/google-drive/import",
+       R"({"chatbotId":"{acme}","fileIds":["1PvDemoDrive0010"]})", 404},
       // Chat documents.
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/tier-limits", "", 404},
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/upload-limits/{conversation}", "", 404},

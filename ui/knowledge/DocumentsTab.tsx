@@ -1,5 +1,5 @@
 import { Modal } from '@mantine/core';
-import { useRef } from 'react';
+import { useContext, useRef } from 'react';
 import { usePermissions } from '../core/permissions/usePermissions';
 import { ViewOnlyBanner } from '../core/permissions/ViewOnlyBanner';
 import { SearchField } from '../core/records/SearchField';
@@ -14,15 +14,11 @@ import {
   type DocumentFooter,
 } from './documentList';
 import { FailureLine, PrimaryButton, ViewOnlyTip } from './knowledgeParts';
+import { KnowledgeSlotsContext } from './knowledgeSlots';
 import { type UploadProgress, uploadProgressText } from './uploadQueue';
 import { useDocumentsTab } from './useDocumentsTab';
 import { useDocumentUpload } from './useDocumentUpload';
 import { useFileDrop } from './useFileDrop';
-
-/** Where the Google Drive import control will stand in the toolbar. */
-function GoogleDriveSlot() {
-  return null;
-}
 
 function UploadStatus({ progress }: { progress: UploadProgress }) {
   return (
@@ -103,6 +99,7 @@ export function DocumentsTab({ chatbotId }: { chatbotId: string }) {
   const picker = useRef<HTMLInputElement>(null);
   const drop = useFileDrop(canAdd && !uploads.uploading, (files) => void uploads.upload(files));
   const selected = tab.checked.size;
+  const { DriveControl } = useContext(KnowledgeSlotsContext);
 
   return (
     <div className="pv-kn-documents" {...drop.handlers}>
@@ -136,7 +133,9 @@ export function DocumentsTab({ chatbotId }: { chatbotId: string }) {
                 void uploads.upload(files);
               }}
             />
-            <GoogleDriveSlot />
+            {DriveControl !== undefined && (
+              <DriveControl chatbotId={chatbotId} canAdd={canAdd} onImported={tab.refresh} />
+            )}
             <span className="pv-muted">or drop files anywhere · PDF, DOCX, XLSX, CSV, TXT, MD</span>
             <span className="pv-spacer" />
             <SelectField label="Status" value={tab.status} onChange={tab.setStatus} options={DOCUMENT_STATUS_FILTERS} />

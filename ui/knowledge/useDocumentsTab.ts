@@ -113,6 +113,8 @@ export function useDocumentsTab(chatbotId: string | undefined) {
     stats,
     failure,
     setFailure,
+    /** The list and the statistics again, after sources came in another way (Drive). */
+    refresh: () => void refresh(),
     open: (doc: KnowledgeDocument) => void open(doc),
     deleteOpen,
     setDeleteOpen,
