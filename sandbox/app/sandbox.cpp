@@ -3,6 +3,9 @@
 #include <sys/socket.h>
 
 #include "account/account_routes.hpp"
+#include "audio/audio_routes.hpp"
+#include "audio/audio_store.hpp"
+#include "audio/demo_recordings.hpp"
 #include "auth/access_tokens.hpp"
 #include "auth/auth_routes.hpp"
 #include "auth/refresh_tokens.hpp"
@@ -76,6 +79,7 @@ struct Sandbox::Parts {
         handoffs(db),
         knowledge(db, config.clock),
         documents(db, config.clock),
+        audio(db),
         conversations(db),
         chatDocuments(db),
         conversationIndex(db),
@@ -104,6 +108,7 @@ struct Sandbox::Parts {
   HandoffStore handoffs;
   KnowledgeStore knowledge;
   DocumentLibrary documents;
+  AudioStore audio;
   ConversationStore conversations;
   ChatDocumentStore chatDocuments;
   ConversationIndex conversationIndex;
@@ -130,6 +135,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
     seedHandoffs(p.handoffs, p.config.clock());
     seedDemoKnowledge(p.knowledge, p.config.clock());
     seedDemoDocuments(p.documents, p.config.clock());
+    seedDemoRecordings(p.audio, p.knowledge, p.config.clock());
     seedDemoConversations(p.conversations, p.knowledge, p.config.clock());
     seedVisitorChats(p.conversations, p.translations, p.config.clock());
   }
@@ -189,6 +195,10 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                                      .chatDocuments = p.chatDocuments,
                                                      .chatbots = chatbots,
                                                      .clock = p.config.clock});
+  addAudioRoutes(p.router, AudioDependencies{.audio = p.audio,
+                                             .knowledge = p.knowledge,
+                                             .chatbots = chatbots,
+                                             .clock = p.config.clock});
   addChatDocumentRoutes(
       p.router,
       ChatDocumentDependencies{.documents = p.chatDocuments,
