@@ -31,7 +31,7 @@ function view(
 export const viewRegistry: readonly FrameView[] = [
   view('dashboard', 'Dashboard', placeholder, { section: null, icon: icons.DashboardIcon }),
   view('chat', 'Conversation', () => import('../conversations/chat/ChatView'), { section: null, icon: icons.ChatIcon }),
-  view('knowledge', 'Knowledge', () => import('../knowledge/KnowledgeLibraryView'), {
+  view('knowledge', 'Knowledge', () => import('./KnowledgeView'), {
     section: 'KNOWLEDGE BASE',
     icon: icons.KnowledgeIcon,
   }),

@@ -1,4 +1,4 @@
-import { useRef, useState } from 'react';
+import { type ComponentType, useRef, useState } from 'react';
 import { useCurrentChatbot } from '../core/chatbots/useCurrentChatbot';
 import '../core/records/records.css';
 import { DocumentsTab } from './DocumentsTab';
@@ -9,12 +9,23 @@ import { TextTab } from './TextTab';
 import { type KnowledgeDrafts, useKnowledgeDrafts } from './useKnowledgeDrafts';
 import './knowledge.css';
 
-/** Holds the audio tab's place until transcription is built. */
-function AudioTabPlaceholder() {
-  return <p className="pv-muted">Audio transcription is coming to this view.</p>;
-}
+/**
+ * A tab that lives in a part of this folder (audio/). A feature may not import its
+ * parts, so the app hands it in (app/KnowledgeView.tsx).
+ */
+export type PartTab = ComponentType<{ chatbotId: string }>;
 
-function TabContent({ tab, chatbotId, drafts }: { tab: KnowledgeTab; chatbotId: string; drafts: KnowledgeDrafts }) {
+function TabContent({
+  tab,
+  chatbotId,
+  drafts,
+  audioTab: AudioTab,
+}: {
+  tab: KnowledgeTab;
+  chatbotId: string;
+  drafts: KnowledgeDrafts;
+  audioTab?: PartTab;
+}) {
   switch (tab) {
     case 'documents':
       return <DocumentsTab chatbotId={chatbotId} />;
@@ -25,11 +36,11 @@ function TabContent({ tab, chatbotId, drafts }: { tab: KnowledgeTab; chatbotId: 
     case 'qa':
       return <QnaTab chatbotId={chatbotId} drafts={drafts} />;
     case 'audio':
-      return <AudioTabPlaceholder />;
+      return AudioTab === undefined ? null : <AudioTab chatbotId={chatbotId} />;
   }
 }
 
-export default function KnowledgeLibraryView() {
+export default function KnowledgeLibraryView({ audioTab }: { audioTab?: PartTab }) {
   const { chatbot, empty } = useCurrentChatbot();
   const [tab, setTab] = useState<KnowledgeTab>('documents');
   const drafts = useKnowledgeDrafts();
@@ -82,7 +93,7 @@ export default function KnowledgeLibraryView() {
           <p className="pv-muted">Create an agent first — then add its knowledge here.</p>
         ) : chatbot !== undefined ? (
           // Keyed by the bot so every tab's state starts afresh for another bot.
-          <TabContent key={chatbot.id} tab={tab} chatbotId={chatbot.id} drafts={drafts} />
+          <TabContent key={chatbot.id} tab={tab} chatbotId={chatbot.id} drafts={drafts} audioTab={audioTab} />
         ) : null}
       </div>
     </div>
