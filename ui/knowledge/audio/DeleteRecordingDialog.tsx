@@ -20,7 +20,13 @@ export function DeleteRecordingDialog({
   onConfirm: () => void;
 }) {
   return (
-    <Modal opened={recording !== null} onClose={onCancel} title="Delete recording?" centered>
+    <Modal
+      opened={recording !== null}
+      onClose={onCancel}
+      title="Delete recording?"
+      centered
+      closeButtonProps={{ 'aria-label': 'Close dialog' }}
+    >
       {recording !== null && (
         <>
           <p className="pv-kn-question">

@@ -21,7 +21,14 @@ export function ReviewTranscriptDialog({
     await onConfirmed();
   });
   return (
-    <Modal opened onClose={onClose} title={review.trained ? 'Transcript' : 'Review transcript'} centered size="lg">
+    <Modal
+      opened
+      onClose={onClose}
+      title={review.trained ? 'Transcript' : 'Review transcript'}
+      centered
+      size="lg"
+      closeButtonProps={{ 'aria-label': 'Close dialog' }}
+    >
       <div className="pv-kn-audio-review">
         <TextInput
           label="Title"
