@@ -1,5 +1,5 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { api } from '../../core/api/ApiClient';
 import { failureText } from '../../core/api/failureText';
 import {
@@ -36,6 +36,10 @@ export function useRecordingUploads(chatbotId: string) {
   const [chosen, setChosen] = useState<File[]>([]);
   const [failure, setFailure] = useState<string | null>(null);
   const [progress, setProgress] = useState<RecordingUploadProgress | null>(null);
+  // From the click on, not only once bytes move: a second click while the addresses are
+  // being asked for must not start a second run.
+  const [running, setRunning] = useState(false);
+  const inFlight = useRef(false);
 
   const choose = (picked: readonly File[]) => {
     const next = chooseRecordings(chosen, picked);
@@ -48,9 +52,11 @@ export function useRecordingUploads(chatbotId: string) {
   };
 
   const upload = async () => {
-    if (chosen.length === 0 || progress !== null) return;
+    if (chosen.length === 0 || inFlight.current) return;
     const files = chosen;
     const types = files.map(recordingContentType);
+    inFlight.current = true;
+    setRunning(true);
     setFailure(null);
     const outcome = await uploadRecordings(files, {
       requestTargets: () =>
@@ -65,6 +71,8 @@ export function useRecordingUploads(chatbotId: string) {
       onProgress: setProgress,
     });
     setProgress(null);
+    inFlight.current = false;
+    setRunning(false);
     // What went through leaves the list, so trying again sends only the rest.
     setChosen((current) => current.filter((file) => !files.slice(0, outcome.done).includes(file)));
     setFailure(outcome.failure);
@@ -79,7 +87,7 @@ export function useRecordingUploads(chatbotId: string) {
     remove,
     upload: () => void upload(),
     progress,
-    uploading: progress !== null,
+    uploading: running,
     failure,
     setFailure,
   };
