@@ -3,6 +3,9 @@
 #include <sys/socket.h>
 
 #include "account/account_routes.hpp"
+#include "audio/audio_routes.hpp"
+#include "audio/audio_store.hpp"
+#include "audio/demo_recordings.hpp"
 #include "auth/access_tokens.hpp"
 #include "auth/auth_routes.hpp"
 #include "auth/refresh_tokens.hpp"
@@ -82,6 +85,7 @@ struct Sandbox::Parts {
         knowledge(db, config.clock),
         documents(db, config.clock),
         driveConnections(db),
+        audio(db),
         conversations(db),
         // After the conversations: it reads their tables.
         gaps(db),
@@ -114,6 +118,7 @@ struct Sandbox::Parts {
   DocumentLibrary documents;
   DriveConnections driveConnections;
   ConsentStates driveConsents;
+  AudioStore audio;
   ConversationStore conversations;
   GapStore gaps;
   ChatDocumentStore chatDocuments;
@@ -141,6 +146,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
     seedHandoffs(p.handoffs, p.config.clock());
     seedDemoKnowledge(p.knowledge, p.config.clock());
     seedDemoDocuments(p.documents, p.config.clock());
+    seedDemoRecordings(p.audio, p.knowledge, p.config.clock());
     seedDemoConversations(p.conversations, p.knowledge, p.config.clock());
     seedVisitorChats(p.conversations, p.translations, p.config.clock());
     seedDemoGapChats(p.conversations, p.knowledge, p.gaps, p.config.clock());
@@ -208,6 +214,10 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   addDriveRoutes(p.router, DriveDependencies{.connections = p.driveConnections,
                                              .consents = p.driveConsents,
                                              .documents = p.documents,
+                                             .chatbots = chatbots,
+                                             .clock = p.config.clock});
+  addAudioRoutes(p.router, AudioDependencies{.audio = p.audio,
+                                             .knowledge = p.knowledge,
                                              .chatbots = chatbots,
                                              .clock = p.config.clock});
   addChatDocumentRoutes(

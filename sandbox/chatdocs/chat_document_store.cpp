@@ -26,11 +26,11 @@ CREATE INDEX IF NOT EXISTS chat_documents_conv ON chat_documents (conversation_i
 constexpr const char* kChatDocumentStoreColumns =
     "id, chatbot_id, conversation_id, file_name, mime_type, size, text, unreadable, uploaded_ms";
 
-std::int64_t toMillis(TimePoint t) {
+std::int64_t chatDocumentMillis(TimePoint t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
 
-ChatDocument fromRow(const Row& row) {
+ChatDocument chatDocumentOf(const Row& row) {
   return {row.text(0), row.text(1),         row.text(2),
           row.text(3), row.text(4),         row.integer(5),
           row.text(6), row.integer(7) != 0, TimePoint(std::chrono::milliseconds(row.integer(8)))};
@@ -56,7 +56,7 @@ void ChatDocumentStore::add(const ChatDocument& d) {
   db_.execute(std::string("INSERT INTO chat_documents (") + kChatDocumentStoreColumns +
                   ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
               {d.id, d.chatbotId, d.conversationId, d.fileName, d.mimeType, d.size, d.text,
-               d.unreadable, toMillis(d.uploadedAt)});
+               d.unreadable, chatDocumentMillis(d.uploadedAt)});
 }
 
 std::int64_t ChatDocumentStore::countIn(const std::string& conversationId) {
@@ -71,7 +71,7 @@ std::optional<ChatDocument> ChatDocumentStore::find(const std::string& chatbotId
   std::optional<ChatDocument> found;
   db_.query(std::string("SELECT ") + kChatDocumentStoreColumns +
                 " FROM chat_documents WHERE id = ? AND chatbot_id = ?",
-            {documentId, chatbotId}, [&](const Row& row) { found = fromRow(row); });
+            {documentId, chatbotId}, [&](const Row& row) { found = chatDocumentOf(row); });
   return found;
 }
 
@@ -80,7 +80,7 @@ std::vector<Passage> ChatDocumentStore::readyPassages(const std::string& convers
   std::vector<ChatDocument> documents;
   db_.query(std::string("SELECT ") + kChatDocumentStoreColumns +
                 " FROM chat_documents WHERE conversation_id = ? ORDER BY uploaded_ms, id",
-            {conversationId}, [&](const Row& row) { documents.push_back(fromRow(row)); });
+            {conversationId}, [&](const Row& row) { documents.push_back(chatDocumentOf(row)); });
   std::vector<Passage> passages;
   for (const auto& d : documents) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - d.uploadedAt);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "knowledge/simple_pdf.hpp"
+
 namespace palvinor::sandbox {
 namespace {
 
@@ -75,7 +77,10 @@ std::vector<DriveItem> buildDrive() {
                     "Day,Agent\nMonday,Ana\nTuesday,Ben\nWednesday,Chen\n"),
       driveDocument(13, 0, "Release notes.txt", "text/plain", "2048",
                     "Release 4.2\n\nThe mobile app now remembers the last delivery address."),
-      driveDocument(14, 0, "Warranty terms.pdf", "application/pdf", 1572864, "%PDF-1.4\n%demo\n"),
+      driveDocument(14, 0, "Warranty terms.pdf", "application/pdf", 1572864,
+                    simplePdf({"Warranty terms",
+                               "Acme repairs or replaces a faulty gadget for two "
+                               "years from the day of purchase."})),
       driveDocument(15, 0, "Team photo.jpg", "image/jpeg", 3145728, ""),
       refusedDriveDocument(16, 0, "Scanned contract.pdf", "application/pdf", "734003",
                            "Google Drive refused the download: the owner has turned off downloads "

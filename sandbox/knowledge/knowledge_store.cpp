@@ -12,7 +12,7 @@ constexpr const char* kKnowledgeSchema = R"sql(
 CREATE TABLE IF NOT EXISTS knowledge_items (
   id TEXT PRIMARY KEY,
   chatbot_id TEXT NOT NULL,
-  kind TEXT NOT NULL,          -- document | file (uploaded) | webpage | qna | text
+  kind TEXT NOT NULL,          -- document | file (uploaded) | webpage | qna | text | transcript
   title TEXT NOT NULL,         -- file name, page title, question or snippet title
   source TEXT NOT NULL,        -- s3 URI, page URL, or empty
   body TEXT NOT NULL,          -- Q&A answer or snippet text; empty for documents and pages
@@ -34,6 +34,10 @@ CREATE TABLE IF NOT EXISTS knowledge_files (
   outcome TEXT NOT NULL,       -- TRAINED | FAILED | NOT_TRAINED
   error_message TEXT,
   uploaded_ms INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS knowledge_ready (
+  item_id TEXT PRIMARY KEY,    -- an item still in training until then (transcripts)
+  ready_ms INTEGER NOT NULL
 );
 CREATE TABLE IF NOT EXISTS crawl_job_runs (
   job_id TEXT PRIMARY KEY,     -- jobs started through the API; seeded jobs have none
@@ -146,6 +150,35 @@ void KnowledgeStore::startCrawl(const std::string& chatbotId, const std::string&
   });
 }
 
+void KnowledgeStore::addTranscript(const std::string& chatbotId, const std::string& id,
+                                   const std::string& title,
+                                   const std::vector<std::string>& paragraphs, TimePoint createdAt,
+                                   TimePoint readyAt) {
+  db_.transaction([&] {
+    db_.execute(
+        "INSERT OR IGNORE INTO knowledge_items (id, chatbot_id, kind, title, source, body, "
+        "created_at) VALUES (?, ?, 'transcript', ?, ?, '', ?)",
+        {id, chatbotId, title, "Audio: " + title, toIsoUtc(createdAt)});
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+      db_.execute("INSERT OR IGNORE INTO knowledge_pages (item_id, page, text) VALUES (?, ?, ?)",
+                  {id, static_cast<std::int64_t>(i + 1), paragraphs[i]});
+    }
+    db_.execute("INSERT OR REPLACE INTO knowledge_ready (item_id, ready_ms) VALUES (?, ?)",
+                {id, toMillis(readyAt)});
+  });
+}
+
+void KnowledgeStore::removeTranscript(const std::string& chatbotId, const std::string& id) {
+  db_.transaction([&] {
+    const auto gone = db_.execute(
+        "DELETE FROM knowledge_items WHERE id = ? AND chatbot_id = ? AND kind = 'transcript'",
+        {id, chatbotId});
+    if (gone == 0) return;
+    db_.execute("DELETE FROM knowledge_pages WHERE item_id = ?", {id});
+    db_.execute("DELETE FROM knowledge_ready WHERE item_id = ?", {id});
+  });
+}
+
 bool KnowledgeStore::hasAny(const std::string& chatbotId) {
   return db_.queryInteger("SELECT COUNT(*) FROM knowledge_items WHERE chatbot_id = ?", {chatbotId})
              .value_or(0) > 0;
@@ -153,17 +186,20 @@ bool KnowledgeStore::hasAny(const std::string& chatbotId) {
 
 std::vector<Passage> KnowledgeStore::passages(const std::string& chatbotId) {
   std::vector<Passage> out;
+  const auto now = toMillis(clock_());
   db_.query(
-      // An uploaded file is cited only once its training has finished.
+      // An uploaded file or a confirmed transcript is cited only once its training has
+      // finished.
       "SELECT i.kind, i.title, i.source, i.body, p.page, p.text FROM knowledge_items i "
       "LEFT JOIN knowledge_pages p ON p.item_id = i.id "
-      "LEFT JOIN knowledge_files f ON f.item_id = i.id WHERE i.chatbot_id = ? "
+      "LEFT JOIN knowledge_files f ON f.item_id = i.id "
+      "LEFT JOIN knowledge_ready r ON r.item_id = i.id WHERE i.chatbot_id = ? "
       "AND (f.item_id IS NULL OR (f.outcome = 'TRAINED' AND f.uploaded_ms + ? <= ?)) "
+      "AND (r.item_id IS NULL OR r.ready_ms <= ?) "
       // A crawled page only from the moment its crawl found it.
       "AND (i.kind <> 'webpage' OR i.created_at <= ?) "
       "ORDER BY i.created_at, i.id, p.page",
-      {chatbotId, static_cast<std::int64_t>(kTrainingTime.count()), toMillis(clock_()),
-       toIsoUtc(clock_())},
+      {chatbotId, static_cast<std::int64_t>(kTrainingTime.count()), now, now, toIsoUtc(clock_())},
       [&](const Row& row) {
         const auto kind = row.text(0);
         const auto title = row.text(1);
@@ -176,7 +212,7 @@ std::vector<Passage> KnowledgeStore::passages(const std::string& chatbotId) {
                           {"text", text},
                           {"pageStart", page},
                           {"pageEnd", page}}});
-        } else if (kind == "file") {
+        } else if (kind == "file" || kind == "transcript") {
           if (row.isNull(5)) return;
           const auto text = row.text(5);
           out.push_back({text, {{"source", row.text(2)}, {"pageTitle", title}, {"text", text}}});

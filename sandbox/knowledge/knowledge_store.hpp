@@ -48,6 +48,12 @@ class KnowledgeStore {
   // that are counted but hold nothing to train on.
   void startCrawl(const std::string& chatbotId, const std::string& jobId, const std::string& url,
                   const std::vector<WebPage>& pages, int plannedPages);
+  // A recording's confirmed transcript: its paragraphs are cited from `readyAt` on, once
+  // the training that the confirmation started has had its time.
+  void addTranscript(const std::string& chatbotId, const std::string& id, const std::string& title,
+                     const std::vector<std::string>& paragraphs, TimePoint createdAt,
+                     TimePoint readyAt);
+  void removeTranscript(const std::string& chatbotId, const std::string& id);
   bool hasAny(const std::string& chatbotId);
 
   std::vector<Passage> passages(const std::string& chatbotId);

@@ -28,7 +28,7 @@ constexpr const char* kUserStoreColumns =
     "SELECT id, account_id, email, type, role, first_name, last_name, phone_country_code, "
     "phone_number, admin_permissions, profile_pictures, created_at, updated_at FROM users ";
 
-User fromRow(const Row& row) {
+User userOf(const Row& row) {
   User user;
   user.id = row.text(0);
   user.accountId = row.text(1);
@@ -62,7 +62,7 @@ std::optional<User> UserStore::findByEmail(std::string_view email) {
 std::optional<User> UserStore::findOne(std::string_view whereClause, const std::string& value) {
   std::optional<User> user;
   db_.query(std::string(kUserStoreColumns) + std::string(whereClause), {value},
-            [&](const Row& row) { user = fromRow(row); });
+            [&](const Row& row) { user = userOf(row); });
   return user;
 }
 

@@ -230,6 +230,23 @@ const std::vector<Refusal>& refusals() {
       {kStrangers, "GET", "/google-drive/auth-url?chatbotId={acme}", "", 404},
       {kStrangers, "POST", "/google-drive/import",
        R"({"chatbotId":"{acme}","fileIds":["1PvDemoDrive0010"]})", 404},
+      // Audio transcriptions. The storage address answers to its own token only, so a
+      // signed-in caller with a made-up one is refused like anyone else.
+      {kStrangers, "GET", "/audio-transcriptions?chatbotId={acme}", "", 404},
+      {kStrangers, "POST", "/audio-transcriptions/batch-presigned-urls",
+       R"({"files":[{"fileName":"spy.wav","mimeType":"audio/wav","fileSize":4}],"chatbotId":"{acme}"})",
+       404},
+      {{Caller::kIntruder, Caller::kUnassigned, Caller::kAdmin, Caller::kMember},
+       "PUT",
+       "/storage/audio/{audioUpload}?token=made-up",
+       "RIFF",
+       403},
+      {kStrangers, "POST", "/audio-transcriptions/{audioUpload}/start", "{}", 404},
+      {kStrangers, "GET", "/audio-transcriptions/{audioReview}", "", 404},
+      {kStrangers, "POST", "/audio-transcriptions/{audioReview}/confirm",
+       R"({"editedTranscript":"Spy text"})", 404},
+      {kStrangers, "DELETE", "/audio-transcriptions/{audioReview}", "", 404},
+      {{Caller::kMember}, "DELETE", "/audio-transcriptions/{audioReview}", "", 403},
       // Chat documents.
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/tier-limits", "", 404},
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/upload-limits/{conversation}", "", 404},
@@ -319,6 +336,16 @@ class AccessGuardTest : public ::testing::Test {
     auto upload = send(owner_, "POST", "/chatbot/{acme}/chat-documents/upload", "multipart");
     ids_["document"] = jsonOf(upload)["data"]["document"].value("id", "");
     ids_["documentUri"] = "s3%3A%2F%2Fpalvinor-demo-documents%2Freturn-policy.pdf";
+    for (const auto& recording :
+         jsonOf(send(owner_, "GET", "/audio-transcriptions?chatbotId={acme}"))) {
+      if (recording.value("status", "") == "REVIEW")
+        ids_["audioReview"] = recording.value("id", "");
+    }
+    ids_["audioUpload"] =
+        jsonOf(send(owner_, "POST", "/audio-transcriptions/batch-presigned-urls",
+                    R"({"files":[{"fileName":"kept.wav","mimeType":"audio/wav","fileSize":4}],)"
+                    R"("chatbotId":"{acme}"})"))[0]
+            .value("audioTranscriptionId", "");
     // Mail the owner's account has sent, for the outbox to hold.
     send(owner_, "POST", "/leads/send-to-emails", R"({"leadId":"{lead}"})");
     for (const auto& [name, id] : ids_) ASSERT_FALSE(id.empty()) << name;
@@ -346,6 +373,7 @@ class AccessGuardTest : public ::testing::Test {
     if (method == "POST") return client.Post(path, headers, body, "application/json");
     if (method == "PATCH") return client.Patch(path, headers, body, "application/json");
     if (method == "DELETE") return client.Delete(path, headers, body, "application/json");
+    if (method == "PUT") return client.Put(path, headers, body, "audio/wav");
     ADD_FAILURE() << "no such method " << method;
     return client.Get(path, headers);
   }
@@ -367,6 +395,8 @@ class AccessGuardTest : public ::testing::Test {
         "/chatbot/{acme}/chat-documents/upload-limits/{conversation}",
         "/chatbot/{acme}/chat-documents/{document}/status",
         "/documents/download/{knowledgeDocument}",
+        "/audio-transcriptions/{audioReview}",
+        "/audio-transcriptions/{audioUpload}",
     };
     for (const char* chatbot : {"{acme}", "{nimbus}", "{harbor}"}) {
       const std::string b = chatbot;
@@ -377,7 +407,8 @@ class AccessGuardTest : public ::testing::Test {
             "/conversations?limit=100&chatbotId=" + b, "/conversation-folders?chatbotId=" + b,
             "/crawl/documents?limit=100&chatbotId=" + b, "/crawl/jobs?limit=100&chatbotId=" + b,
             "/qna?limit=100&chatbotId=" + b, "/text-training?limit=100&chatbotId=" + b,
-            "/knowledge-gap/" + b + "/analyze?days=90"}) {
+            "/knowledge-gap/" + b + "/analyze?days=90",
+            "/audio-transcriptions?chatbotId=" + b}) {
         paths.push_back(path);
       }
     }

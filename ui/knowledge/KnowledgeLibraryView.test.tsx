@@ -6,7 +6,8 @@ import { useActiveBotStore } from '../core/activeBot/activeBotStore';
 import { renderWithClient } from '../test/renderWithClient';
 import { listenDuringTests, server } from '../test/server';
 import KnowledgeLibraryView from './KnowledgeLibraryView';
-import { apiUrl, NIMBUS, signInOwnerWithBots } from './testFixtures';
+import { KnowledgeSlotsContext } from './knowledgeSlots';
+import { ACME, apiUrl, NIMBUS, signInOwnerWithBots } from './testFixtures';
 
 listenDuringTests();
 signInOwnerWithBots();
@@ -18,9 +19,18 @@ function serveEmptyLists() {
   );
 }
 
+/** Stands in for the tab the app hands in from the audio part. */
+function AudioTabStub({ chatbotId }: { chatbotId: string }) {
+  return <p>{`Recordings of ${chatbotId}`}</p>;
+}
+
 it('moves between tabs with the arrow keys and keeps a draft across tabs and bots', async () => {
   serveEmptyLists();
-  renderWithClient(<KnowledgeLibraryView />);
+  renderWithClient(
+    <KnowledgeSlotsContext.Provider value={{ AudioTab: AudioTabStub }}>
+      <KnowledgeLibraryView />
+    </KnowledgeSlotsContext.Provider>,
+  );
   const user = userEvent.setup({ delay: null });
   const documents = await screen.findByRole('tab', { name: /Documents/ });
   expect(documents).toHaveAttribute('aria-selected', 'true');
@@ -32,7 +42,7 @@ it('moves between tabs with the arrow keys and keeps a draft across tabs and bot
   expect(screen.getByRole('tab', { name: /Q&A/ })).toHaveFocus();
   expect(screen.getByRole('tab', { name: /Q&A/ })).toHaveAttribute('aria-selected', 'true');
   await user.keyboard('{End}');
-  expect(screen.getByText('Audio transcription is coming to this view.')).toBeInTheDocument();
+  expect(screen.getByText(`Recordings of ${ACME.id}`)).toBeInTheDocument();
   expect(screen.getByText(/— transcribe and train recordings\.$/)).toBeInTheDocument();
   act(() => {
     useActiveBotStore.getState().setAgent(NIMBUS.id);

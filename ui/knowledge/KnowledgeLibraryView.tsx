@@ -1,7 +1,8 @@
-import { useRef, useState } from 'react';
+import { useContext, useRef, useState } from 'react';
 import { useCurrentChatbot } from '../core/chatbots/useCurrentChatbot';
 import '../core/records/records.css';
 import { DocumentsTab } from './DocumentsTab';
+import { KnowledgeSlotsContext } from './knowledgeSlots';
 import { KNOWLEDGE_TABS, type KnowledgeTab, libraryLine, tabForKey } from './knowledgeTabs';
 import { LinksTab } from './LinksTab';
 import { QnaTab } from './QnaTab';
@@ -9,12 +10,9 @@ import { TextTab } from './TextTab';
 import { type KnowledgeDrafts, useKnowledgeDrafts } from './useKnowledgeDrafts';
 import './knowledge.css';
 
-/** Holds the audio tab's place until transcription is built. */
-function AudioTabPlaceholder() {
-  return <p className="pv-muted">Audio transcription is coming to this view.</p>;
-}
-
 function TabContent({ tab, chatbotId, drafts }: { tab: KnowledgeTab; chatbotId: string; drafts: KnowledgeDrafts }) {
+  // The audio tab lives in a part of this folder, handed in by the app (knowledgeSlots.ts).
+  const { AudioTab } = useContext(KnowledgeSlotsContext);
   switch (tab) {
     case 'documents':
       return <DocumentsTab chatbotId={chatbotId} />;
@@ -25,7 +23,7 @@ function TabContent({ tab, chatbotId, drafts }: { tab: KnowledgeTab; chatbotId: 
     case 'qa':
       return <QnaTab chatbotId={chatbotId} drafts={drafts} />;
     case 'audio':
-      return <AudioTabPlaceholder />;
+      return AudioTab === undefined ? null : <AudioTab chatbotId={chatbotId} />;
   }
 }
 

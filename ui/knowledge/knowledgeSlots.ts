@@ -8,12 +8,13 @@ export interface DriveControlProps {
 }
 
 /**
- * Pieces of the library that live in parts of this folder (knowledge/drive/). The
+ * Pieces of the library that live in parts of this folder (knowledge/drive/, audio/). The
  * folder's own files may not import its parts, so app/ hands them in; a slot left
  * empty shows nothing.
  */
 export interface KnowledgeSlots {
   DriveControl?: ComponentType<DriveControlProps>;
+  AudioTab?: ComponentType<{ chatbotId: string }>;
 }
 
 export const KnowledgeSlotsContext = createContext<KnowledgeSlots>({});

@@ -25,6 +25,11 @@ class ResizeObserverStub implements ResizeObserver {
 
 Object.defineProperty(window, 'matchMedia', { writable: true, configurable: true, value: matchMedia });
 Object.defineProperty(window, 'ResizeObserver', { writable: true, configurable: true, value: ResizeObserverStub });
+// The kit's growing text area listens for web fonts to finish loading.
+Object.defineProperty(document, 'fonts', {
+  configurable: true,
+  value: { addEventListener: vi.fn(), removeEventListener: vi.fn() },
+});
 Object.defineProperty(Element.prototype, 'scrollIntoView', {
   writable: true,
   configurable: true,
