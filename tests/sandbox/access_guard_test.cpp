@@ -407,8 +407,7 @@ class AccessGuardTest : public ::testing::Test {
             "/conversations?limit=100&chatbotId=" + b, "/conversation-folders?chatbotId=" + b,
             "/crawl/documents?limit=100&chatbotId=" + b, "/crawl/jobs?limit=100&chatbotId=" + b,
             "/qna?limit=100&chatbotId=" + b, "/text-training?limit=100&chatbotId=" + b,
-            "/knowledge-gap/" + b + "/analyze?days=90",
-            "/audio-transcriptions?chatbotId=" + b}) {
+            "/knowledge-gap/" + b + "/analyze?days=90", "/audio-transcriptions?chatbotId=" + b}) {
         paths.push_back(path);
       }
     }
