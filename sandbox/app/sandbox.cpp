@@ -3,6 +3,9 @@
 #include <sys/socket.h>
 
 #include "account/account_routes.hpp"
+#include "account/account_settings.hpp"
+#include "analytics/analytics_routes.hpp"
+#include "analytics/demo_activity.hpp"
 #include "auth/access_tokens.hpp"
 #include "auth/auth_routes.hpp"
 #include "auth/refresh_tokens.hpp"
@@ -67,6 +70,7 @@ struct Sandbox::Parts {
         chatbots(db),
         assignments(db),
         plans(db),
+        settings(db),
         codes(db, codePolicy(config),
               config.fixedCode ? fixedCode(*config.fixedCode) : randomCodes()),
         refreshTokens(db, config.refreshTokenLifetime),
@@ -96,6 +100,7 @@ struct Sandbox::Parts {
   ChatbotStore chatbots;
   AssignmentStore assignments;
   AccountPlans plans;
+  AccountSettings settings;
   SignInCodes codes;
   RefreshTokens refreshTokens;
   RecipientStore recipients;
@@ -132,6 +137,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
     seedDemoDocuments(p.documents, p.config.clock());
     seedDemoConversations(p.conversations, p.knowledge, p.config.clock());
     seedVisitorChats(p.conversations, p.translations, p.config.clock());
+    seedDemoActivity(p.db, p.conversations, p.settings, p.config.clock());
   }
   addAuthRoutes(p.router, AuthDependencies{
                               .users = p.users,
@@ -184,6 +190,14 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                                            .chatbots = chatbots,
                                                            .clock = p.config.clock,
                                                            .pacing = p.config.replyPacing});
+  addAnalyticsRoutes(p.router,
+                     AnalyticsDependencies{
+                         .conversations = p.conversations,
+                         .handoffs = p.handoffs,
+                         .settings = p.settings,
+                         .chatbots = chatbots,
+                         .rates = {.centsPerConversation = p.config.roiCentsPerConversation},
+                     });
   addKnowledgeRoutes(p.router, KnowledgeDependencies{.knowledge = p.knowledge,
                                                      .documents = p.documents,
                                                      .chatDocuments = p.chatDocuments,
