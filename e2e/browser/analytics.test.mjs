@@ -83,7 +83,7 @@ describe('analytics in the browser', () => {
   test('the ROI report shows a period’s savings and its trend', async () => {
     const page = await openOwnerView(browser, 'ROI & Metrics', 'ROI & Metrics');
     const savings = page.getByRole('region', { name: 'ESTIMATED SAVINGS' });
-    await savings.getByText(/^\$[\d,]+$/).waitFor();
+    await savings.locator('.pv-an-stat-value', { hasText: /^\$[\d,]+ this period$/ }).waitFor();
     await page
       .getByRole('region', { name: 'ACTIVE USERS' })
       .getByText(/^[\d,]+$/)

@@ -23,10 +23,10 @@ constexpr std::uint8_t kActivityMessageArea = 0x46;
 
 constexpr const char* kDemoTimeZone = "America/New_York";
 
-// Far enough back that "This Year" and the year before it both have data.
-constexpr int kHistoryDays = 400;
-// Every recent day has chats, so the week, the month and the last 30 days have no gaps.
-constexpr int kDailyDays = 35;
+// Two years and a little: this year is compared with as much of the year before.
+constexpr int kHistoryDays = 740;
+// Every day of the last week has chats, so "This Week" has no gaps.
+constexpr int kDailyDays = 9;
 // At most this many of today's chats, so the seeded pinned and shared chats stay near the
 // top of the inbox.
 constexpr int kMaxChatsToday = 5;
@@ -45,7 +45,7 @@ struct ActiveBot {
 const std::array<ActiveBot, 3>& activeBots() {
   static const std::array<ActiveBot, 3> bots = {{
       {kAcmeSupportChatbotId,
-       5,
+       4,
        {{{"Where is my order?",
           "You can follow it from the tracking link in your confirmation e-mail."},
          {"Can I change my delivery address?",
@@ -53,7 +53,7 @@ const std::array<ActiveBot, 3>& activeBots() {
          {"How do I reset my password?", "Use “Forgot password” on the sign-in page."},
          {"Do you price match?", "We match our own site’s price within 14 days of purchase."}}}},
       {kNimbusSalesChatbotId,
-       3,
+       2,
        {{{"Which plan fits a team of ten?", "The Team plan covers up to 15 seats."},
          {"Can we pay yearly?", "Yes, yearly billing saves two months."},
          {"Do you offer a demo?", "Yes, pick a time on our demo page."},
@@ -101,7 +101,7 @@ void seedDemoActivity(Database& db, ConversationStore& conversations, AccountSet
                              minutes(random() % 60);
           auto at = std::chrono::time_point_cast<TimePoint::duration>(
               zone->to_sys(local, date::choose::earliest));
-          const int rounds = static_cast<int>(1 + random() % 3);
+          const int rounds = static_cast<int>(1 + random() % 2);
           if (at + minutes(rounds * 2) >= now || (back == 0 && chatsToday >= kMaxChatsToday)) {
             continue;
           }

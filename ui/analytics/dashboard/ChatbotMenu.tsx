@@ -14,7 +14,7 @@ export function ChatbotMenu({ current, position, chatbots, onChoose }: Props) {
   return (
     <Menu position="bottom-end" width={220}>
       <Menu.Target>
-        <button type="button" className="pv-an-button pv-an-bot" aria-label={`Agent: ${current.name}`}>
+        <button type="button" className="pv-an-button pv-an-bot" title="Switch agent">
           <span className="pv-an-avatar" style={{ background: botAvatarColor(position) }} aria-hidden="true">
             {botInitials(current.name)}
           </span>

@@ -66,7 +66,7 @@ it('shows the first bot’s figures for today beside its chat, and another perio
   expect(screen.getByText('Chat with Acme Support')).toBeInTheDocument();
   expect(asked).toEqual([{ chatbotId: ACME.id, period: 'today' }]);
 
-  await user.click(screen.getByRole('button', { name: `Agent: ${ACME.name}` }));
+  await user.click(screen.getByRole('button', { name: new RegExp(`^${ACME.name}`) }));
   await user.click(await screen.findByRole('menuitem', { name: NIMBUS.name }));
   expect(await screen.findByText('Chat with Nimbus Sales')).toBeInTheDocument();
   expect(asked).toContainEqual({ chatbotId: NIMBUS.id, period: 'today' });
