@@ -35,6 +35,7 @@ SandboxConfig configFrom(const Options& options, Console& console) {
   config.accessTokenLifetime = std::chrono::seconds(options.accessTtlSeconds);
   config.maxCodeRequestsPerWindow = options.maxCodeRequests;
   config.replyPacing = options.replyPacing;
+  config.roiCentsPerConversation = options.roiCentsPerConversation;
   config.codeOutput = [&console](const std::string& text) { console.line(text); };
   if (!options.quiet) {
     config.requestLog = [&console](const std::string& text) { console.line(text); };

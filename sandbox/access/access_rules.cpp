@@ -10,7 +10,7 @@ bool fullAccess(const User& user) {
 }
 
 bool teamMemberAllows(const Assignment& assignment, Area area, Action action) {
-  if (area == Area::kHandoff) return false;
+  if (area == Area::kHandoff || area == Area::kAnalytics) return false;
   const auto& permissions = assignment.permissions;
   if (!permissions.is_object()) return false;
   const auto entry = permissions.find(std::string(areaName(area)));
@@ -43,6 +43,8 @@ std::string_view areaName(Area area) {
       return "appearance";
     case Area::kHandoff:
       return "handoff";
+    case Area::kAnalytics:
+      return "analytics";
   }
   return "";
 }
@@ -73,6 +75,7 @@ std::optional<std::string_view> adminKeyFor(Area area) {
     case Area::kAppearance:
       return "configuration";
     case Area::kManageLeads:
+    case Area::kAnalytics:
       return std::nullopt;
   }
   return std::nullopt;

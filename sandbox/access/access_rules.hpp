@@ -11,8 +11,18 @@ namespace palvinor::sandbox {
 // The areas of a bot as the desktop app's permission model names them. Team members get
 // them per assigned bot (view/add/edit/delete); admins through an `adminPermissions` key
 // per area. Handoff has no grant of its own: it rides on the chat logs, and the app
-// never offers it to team members.
-enum class Area { kChatLogs, kKnowledgeBase, kManageLeads, kQna, kTuneBot, kAppearance, kHandoff };
+// never offers it to team members. Neither does it offer the analytics (the dashboard and
+// the ROI report), which every owner and admin of the account may read.
+enum class Area {
+  kChatLogs,
+  kKnowledgeBase,
+  kManageLeads,
+  kQna,
+  kTuneBot,
+  kAppearance,
+  kHandoff,
+  kAnalytics
+};
 enum class Action { kView, kAdd, kEdit, kDelete };
 
 std::string_view areaName(Area area);

@@ -36,6 +36,9 @@ std::string usageText() {
          "  --reply-piece-ms N    chat replies: pause between pieces (default 35)\n"
          "  --reply-fail-after N  chat replies: drop the connection after N pieces\n"
          "  --reply-error TEXT    chat replies: send TEXT as an error event after one piece\n"
+         "  --roi-cents-per-conversation N\n"
+         "                        what the ROI report counts per conversation the bot\n"
+         "                        handled alone, in US cents (default 500)\n"
          "  --quiet               no request log\n"
          "  --help                this text\n";
 }
@@ -54,12 +57,13 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string_v
       (name == "--quiet" ? options.quiet : options.help) = true;
       continue;
     }
-    static constexpr std::string_view kValued[] = {"--port",           "--db",
-                                                   "--seed",           "--fixed-code",
-                                                   "--access-ttl",     "--max-code-requests",
-                                                   "--updates-dir",    "--reply-stall-ms",
-                                                   "--reply-piece-ms", "--reply-fail-after",
-                                                   "--reply-error"};
+    static constexpr std::string_view kValued[] = {
+        "--port",           "--db",
+        "--seed",           "--fixed-code",
+        "--access-ttl",     "--max-code-requests",
+        "--updates-dir",    "--reply-stall-ms",
+        "--reply-piece-ms", "--reply-fail-after",
+        "--reply-error",    "--roi-cents-per-conversation"};
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
       return OptionsError{"unknown option " + std::string(name)};
     }
@@ -114,6 +118,10 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string_v
       auto count = integerIn(value, 0, 1'000'000);
       if (!count) return invalid("a count from 0");
       options.replyPacing.failAfterPieces = *count;
+    } else if (name == "--roi-cents-per-conversation") {
+      auto cents = integerIn(value, 0, 1'000'000);
+      if (!cents) return invalid("cents from 0 to 1000000");
+      options.roiCentsPerConversation = *cents;
     } else if (name == "--reply-error") {
       if (value.empty()) return invalid("a message");
       options.replyPacing.errorEvent = std::string(value);

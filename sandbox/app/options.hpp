@@ -19,6 +19,8 @@ struct Options {
   int accessTtlSeconds = 900;
   int maxCodeRequests = 5;
   ReplyPacing replyPacing;
+  // US cents the ROI report counts per conversation handled without a human.
+  int roiCentsPerConversation = 500;
   // Serves latest.json and packages from this folder under /desktop/.
   std::optional<std::string> updatesDir;
   bool quiet = false;

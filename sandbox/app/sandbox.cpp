@@ -3,6 +3,9 @@
 #include <sys/socket.h>
 
 #include "account/account_routes.hpp"
+#include "account/account_settings.hpp"
+#include "analytics/analytics_routes.hpp"
+#include "analytics/demo_activity.hpp"
 #include "audio/audio_routes.hpp"
 #include "audio/audio_store.hpp"
 #include "audio/demo_recordings.hpp"
@@ -75,6 +78,7 @@ struct Sandbox::Parts {
         chatbots(db),
         assignments(db),
         plans(db),
+        settings(db),
         codes(db, codePolicy(config),
               config.fixedCode ? fixedCode(*config.fixedCode) : randomCodes()),
         refreshTokens(db, config.refreshTokenLifetime),
@@ -108,6 +112,7 @@ struct Sandbox::Parts {
   ChatbotStore chatbots;
   AssignmentStore assignments;
   AccountPlans plans;
+  AccountSettings settings;
   SignInCodes codes;
   RefreshTokens refreshTokens;
   RecipientStore recipients;
@@ -150,6 +155,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
     seedDemoConversations(p.conversations, p.knowledge, p.config.clock());
     seedVisitorChats(p.conversations, p.translations, p.config.clock());
     seedDemoGapChats(p.conversations, p.knowledge, p.gaps, p.config.clock());
+    seedDemoActivity(p.db, p.conversations, p.settings, p.config.clock());
   }
   addAuthRoutes(p.router, AuthDependencies{
                               .users = p.users,
@@ -202,6 +208,14 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                                            .chatbots = chatbots,
                                                            .clock = p.config.clock,
                                                            .pacing = p.config.replyPacing});
+  addAnalyticsRoutes(p.router,
+                     AnalyticsDependencies{
+                         .conversations = p.conversations,
+                         .handoffs = p.handoffs,
+                         .settings = p.settings,
+                         .chatbots = chatbots,
+                         .rates = {.centsPerConversation = p.config.roiCentsPerConversation},
+                     });
   addKnowledgeRoutes(p.router, KnowledgeDependencies{.knowledge = p.knowledge,
                                                      .documents = p.documents,
                                                      .chatDocuments = p.chatDocuments,

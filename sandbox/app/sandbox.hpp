@@ -33,6 +33,8 @@ struct SandboxConfig {
   LineSink codeOutput;
   // The update manifest and packages served under /desktop/ (none when unset).
   std::optional<std::string> updatesDir;
+  // What the ROI report counts for each conversation the bot handled without a human.
+  std::int64_t roiCentsPerConversation = 500;
   // One line per answered request; empty for silence.
   LineSink requestLog;
 };

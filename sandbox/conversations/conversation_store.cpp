@@ -100,6 +100,39 @@ void ConversationStore::addMessage(const NewMessage& m) {
               {m.createdAt, m.conversationId});
 }
 
+void ConversationStore::addTranscript(const NewConversation& conversation,
+                                      const std::vector<NewMessage>& messages) {
+  auto lock = db_.lock();
+  create(conversation);
+  std::int64_t seq = 0;
+  for (const auto& m : messages) {
+    db_.execute(
+        "INSERT OR IGNORE INTO conversation_messages (id, conversation_id, content, "
+        "is_from_user, citations, created_at, seq) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {m.id, conversation.id, m.content, m.fromUser,
+         m.citations.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), m.createdAt,
+         ++seq});
+  }
+  if (!messages.empty()) {
+    db_.execute("UPDATE conversations SET updated_at = ? WHERE id = ?",
+                {messages.back().createdAt, conversation.id});
+  }
+}
+
+std::vector<MessageActivity> ConversationStore::activity(const std::string& chatbotId,
+                                                         const std::string& fromIso,
+                                                         const std::string& toIso) {
+  std::vector<MessageActivity> found;
+  db_.query(
+      "SELECT c.id, c.user_id, c.created_at, m.created_at, m.is_from_user "
+      "FROM conversation_messages m JOIN conversations c ON c.id = m.conversation_id "
+      "WHERE c.chatbot_id = ? AND m.created_at >= ? AND m.created_at < ?",
+      {chatbotId, fromIso, toIso}, [&](const Row& row) {
+        found.push_back({row.text(0), row.text(1), row.text(2), row.text(3), row.integer(4) != 0});
+      });
+  return found;
+}
+
 std::optional<std::string> ConversationStore::chatbotOf(const std::string& conversationId) {
   std::optional<std::string> chatbot;
   db_.query("SELECT chatbot_id FROM conversations WHERE id = ?", {conversationId},

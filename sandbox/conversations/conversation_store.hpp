@@ -31,6 +31,15 @@ struct NewMessage {
   std::string createdAt;
 };
 
+// One message as the analytics count it: when it was sent, by whom, in which conversation.
+struct MessageActivity {
+  std::string conversationId;
+  std::string startedBy;  // empty for a visitor of the widget
+  std::string conversationCreatedAt;
+  std::string createdAt;
+  bool fromUser = false;
+};
+
 // Conversations of the chat workspace and the visitors' chats, with their messages and
 // the inbox folders.
 class ConversationStore {
@@ -39,10 +48,17 @@ class ConversationStore {
 
   void create(const NewConversation& conversation);
   void addMessage(const NewMessage& message);
+  // A whole stored conversation at once (seeding): its messages in order, oldest first.
+  // Keeps an existing conversation and messages with the same ids untouched.
+  void addTranscript(const NewConversation& conversation, const std::vector<NewMessage>& messages);
   // The conversation's chatbot, when the conversation exists.
   std::optional<std::string> chatbotOf(const std::string& conversationId);
   // The user who started the conversation in the chat workspace.
   std::optional<std::string> startedBy(const std::string& conversationId);
+
+  // Every message of the bot's conversations sent in [fromIso, toIso) (stored ISO form).
+  std::vector<MessageActivity> activity(const std::string& chatbotId, const std::string& fromIso,
+                                        const std::string& toIso);
 
   // The detail answer: the record with every message, oldest first.
   std::optional<nlohmann::json> detail(const std::string& conversationId);

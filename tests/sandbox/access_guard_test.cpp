@@ -129,6 +129,17 @@ const std::vector<Refusal>& refusals() {
        "/chatbot/{acme}/handoff-settings",
        R"({"handoffEnabled":false})",
        403},
+      // The dashboard and the ROI report: never a team member's, even for an assigned bot.
+      {kStrangers, "POST", "/chatbot/analytics", R"({"chatbotId":"{acme}","period":"today"})", 404},
+      {{Caller::kMember},
+       "POST",
+       "/chatbot/analytics",
+       R"({"chatbotId":"{acme}","period":"today"})",
+       403},
+      {kStrangers, "GET", "/roi/bot/{acme}/metrics?period=THIS_MONTH", "", 404},
+      {{Caller::kMember}, "GET", "/roi/bot/{acme}/metrics?period=THIS_MONTH", "", 403},
+      {kStrangers, "GET", "/roi/bot/{acme}/trends?period=THIS_MONTH", "", 404},
+      {{Caller::kMember}, "GET", "/roi/bot/{acme}/trends?period=THIS_MONTH", "", 403},
       // Chat logs and translations.
       {kStrangers, "GET", "/conversations?chatbotId={acme}", "", 404},
       {kStrangers, "GET", "/conversations?chatbotId={acme}&isDownload=true&isSelectAll=true", "",

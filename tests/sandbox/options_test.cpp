@@ -20,15 +20,16 @@ TEST(Options, DefaultsServeDemoDataOnPort5000InMemory) {
 }
 
 TEST(Options, ReadsEveryOptionInBothSpellings) {
-  const auto options = std::get<Options>(
-      parse({"--port", "0", "--db=/tmp/s.db", "--seed", "empty", "--fixed-code=123456",
-             "--access-ttl", "1", "--quiet", "--max-code-requests", "0"}));
+  const auto options = std::get<Options>(parse(
+      {"--port", "0", "--db=/tmp/s.db", "--seed", "empty", "--fixed-code=123456", "--access-ttl",
+       "1", "--quiet", "--max-code-requests", "0", "--roi-cents-per-conversation=1250"}));
   EXPECT_EQ(options.port, 0);
   EXPECT_EQ(options.databasePath, "/tmp/s.db");
   EXPECT_EQ(options.seed, SeedMode::Empty);
   EXPECT_EQ(options.fixedCode, "123456");
   EXPECT_EQ(options.accessTtlSeconds, 1);
   EXPECT_EQ(options.maxCodeRequests, 0);
+  EXPECT_EQ(options.roiCentsPerConversation, 1250);
   EXPECT_TRUE(options.quiet);
 }
 
@@ -42,6 +43,7 @@ TEST(Options, RefusesBadInput) {
       {"--fixed-code", "12345"},
       {"--fixed-code", "12345a"},
       {"--access-ttl", "0"},
+      {"--roi-cents-per-conversation", "4.50"},
       {"--db", ""},
       {"--quiet=yes"},
       {"--verbose"},

@@ -29,7 +29,7 @@ function view(
  * shared placeholder.
  */
 export const viewRegistry: readonly FrameView[] = [
-  view('dashboard', 'Dashboard', placeholder, { section: null, icon: icons.DashboardIcon }),
+  view('dashboard', 'Dashboard', () => import('./DashboardWithChat'), { section: null, icon: icons.DashboardIcon }),
   view('chat', 'Conversation', () => import('../conversations/chat/ChatView'), { section: null, icon: icons.ChatIcon }),
   view('knowledge', 'Knowledge', () => import('./KnowledgeView'), {
     section: 'KNOWLEDGE BASE',
@@ -50,7 +50,7 @@ export const viewRegistry: readonly FrameView[] = [
   view('builder', 'Tune bot', placeholder, { section: 'BOT', icon: icons.TuneIcon }),
   view('appearance', 'Appearance', placeholder, { section: 'BOT', icon: icons.AppearanceIcon }),
   view('deploy', 'Deploy', placeholder, { section: 'BOT', icon: icons.DeployIcon }),
-  view('roi', 'ROI & Metrics', placeholder, { section: 'BOT', icon: icons.RoiIcon }),
+  view('roi', 'ROI & Metrics', () => import('../analytics/roi/RoiView'), { section: 'BOT', icon: icons.RoiIcon }),
   view('gaps', 'Knowledge gaps', () => import('../knowledge/gaps/KnowledgeGapsView'), {
     section: 'BOT',
     icon: icons.GapsIcon,

@@ -6,6 +6,7 @@ import { failureText } from '../../core/api/failureText';
 import type { Chatbot } from '../../core/chatbots/chatbot';
 import { chatbotListKey, setDefaultModel } from '../../core/chatbots/api';
 import { openExternalUrl } from '../../core/links/openExternalUrl';
+import { refreshFor } from '../../core/queries/refresh';
 import {
   aiModelsForMeQuery,
   conversationKey,
@@ -172,6 +173,9 @@ export function useChatPanel(agent: Chatbot) {
   const invalidateList = useCallback(() => {
     void queryClient.invalidateQueries({ queryKey: conversationsKey(agent.id) });
   }, [queryClient, agent.id]);
+  const refreshAfterReply = useCallback(() => {
+    void refreshFor(queryClient, 'chatReply');
+  }, [queryClient]);
 
   const send = useCallback(
     async (raw: string) => {
@@ -243,6 +247,7 @@ export function useChatPanel(agent: Chatbot) {
               clearStreamingText();
               if (answer !== '') void notifyReply(agent.name, answer);
               invalidateList();
+              refreshAfterReply();
             },
             onError: (message) => {
               setDegraded(false);
@@ -265,6 +270,7 @@ export function useChatPanel(agent: Chatbot) {
       streamMessage,
       setLastCitations,
       invalidateList,
+      refreshAfterReply,
       showStreamingText,
       clearStreamingText,
       setDegraded,

@@ -1,9 +1,14 @@
 import type { QueryClient, QueryKey } from '@tanstack/react-query';
 
 /** Moments after which cached answers of several folders may be out of date. */
-export type RefreshOccasion = 'billingReturn' | 'chatbotSwitch' | 'chatbotCreated';
+export type RefreshOccasion = 'billingReturn' | 'chatbotSwitch' | 'chatbotCreated' | 'chatReply';
 
-const registered: Record<RefreshOccasion, QueryKey[]> = { billingReturn: [], chatbotSwitch: [], chatbotCreated: [] };
+const registered: Record<RefreshOccasion, QueryKey[]> = {
+  billingReturn: [],
+  chatbotSwitch: [],
+  chatbotCreated: [],
+  chatReply: [],
+};
 
 function sameKey(a: QueryKey, b: QueryKey): boolean {
   return JSON.stringify(a) === JSON.stringify(b);
