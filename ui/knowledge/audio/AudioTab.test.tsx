@@ -5,6 +5,7 @@ import { describe, expect, it } from 'vitest';
 import { renderWithClient } from '../../test/renderWithClient';
 import { listenDuringTests, server } from '../../test/server';
 import KnowledgeLibraryView from '../KnowledgeLibraryView';
+import { KnowledgeSlotsContext } from '../knowledgeSlots';
 import { ACME, apiUrl, jsonBody, signInOwnerWithBots } from '../testFixtures';
 import { AudioTab } from './AudioTab';
 
@@ -62,7 +63,11 @@ function serveAudio({
 }
 
 async function showAudioTab() {
-  renderWithClient(<KnowledgeLibraryView audioTab={AudioTab} />);
+  renderWithClient(
+    <KnowledgeSlotsContext.Provider value={{ AudioTab }}>
+      <KnowledgeLibraryView />
+    </KnowledgeSlotsContext.Provider>,
+  );
   const user = userEvent.setup({ delay: null, applyAccept: false });
   await user.click(await screen.findByRole('tab', { name: /Audio/ }));
   await screen.findByRole('heading', { name: 'Upload recordings' });
