@@ -3,10 +3,12 @@
 #include <date/tz.h>
 
 #include <array>
+#include <map>
 #include <random>
 #include <string>
 
 #include "analytics/period_calendar.hpp"
+#include "conversations/reply_composer.hpp"
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
 #include "seed/demo_accounts.hpp"
@@ -77,8 +79,8 @@ int visitorHour(std::minstd_rand& random) {
 
 }  // namespace
 
-void seedDemoActivity(Database& db, ConversationStore& conversations, AccountSettings& settings,
-                      TimePoint now) {
+void seedDemoActivity(Database& db, ConversationStore& conversations, KnowledgeStore& knowledge,
+                      AccountSettings& settings, TimePoint now) {
   const std::string accountId = kDemoOwner.id();
   settings.setTimeZoneIfUnset(accountId, kDemoTimeZone);
   const auto* zone = findTimeZone(settings.timeZone(accountId));
@@ -89,6 +91,14 @@ void seedDemoActivity(Database& db, ConversationStore& conversations, AccountSet
     std::uint32_t chatNumber = 0;
     std::uint32_t messageNumber = 0;
     for (const auto& bot : activeBots()) {
+      // Each question's answer, composed once from the bot's knowledge.
+      const auto passages = knowledge.passages(bot.chatbotId);
+      std::map<const char*, ComposedReply> replies;
+      for (const auto& exchange : bot.exchanges) {
+        auto reply = composeReply(exchange.question, passages);
+        if (reply.citations.empty()) reply = {exchange.answer, nlohmann::json::array()};
+        replies.emplace(exchange.question, std::move(reply));
+      }
       std::minstd_rand random(static_cast<std::uint32_t>(bot.mostChatsPerDay * 7919));
       int chatsToday = 0;
       for (int back = kHistoryDays; back >= 0; --back) {
@@ -120,8 +130,9 @@ void seedDemoActivity(Database& db, ConversationStore& conversations, AccountSet
             transcript.push_back({stableId(kActivityMessageArea, ++messageNumber), chat.id,
                                   exchange.question, true, nlohmann::json::array(), toIsoUtc(at)});
             at += seconds(20 + random() % 60);
+            const auto& reply = replies.at(exchange.question);
             transcript.push_back({stableId(kActivityMessageArea, ++messageNumber), chat.id,
-                                  exchange.answer, false, nlohmann::json::array(), toIsoUtc(at)});
+                                  reply.text, false, reply.citations, toIsoUtc(at)});
             at += seconds(30 + random() % 90);
           }
           conversations.addTranscript(chat, transcript);

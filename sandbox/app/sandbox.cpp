@@ -155,7 +155,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
     seedDemoConversations(p.conversations, p.knowledge, p.config.clock());
     seedVisitorChats(p.conversations, p.translations, p.config.clock());
     seedDemoGapChats(p.conversations, p.knowledge, p.gaps, p.config.clock());
-    seedDemoActivity(p.db, p.conversations, p.settings, p.config.clock());
+    seedDemoActivity(p.db, p.conversations, p.knowledge, p.settings, p.config.clock());
   }
   addAuthRoutes(p.router, AuthDependencies{
                               .users = p.users,
