@@ -81,7 +81,19 @@ export function TrendCard({ trends, metricsCurrency, loading, failed }: Props) {
       {hasData && (
         <div className="pv-an-labels" aria-hidden="true" style={{ gap: 6 }}>
           {points.map((point, index) => (
-            <span key={point.timestamp ?? index}>{index % step === 0 ? (point.label ?? '') : ''}</span>
+            <span key={point.timestamp ?? index}>
+              {index % step === 0 && (
+                // A label has the room of its own slot and of the unlabelled ones after it.
+                <span
+                  className="pv-an-label"
+                  style={{
+                    width: `calc(${Math.min(step, points.length - index)} * 100% + ${(Math.min(step, points.length - index) - 1) * 6}px)`,
+                  }}
+                >
+                  {point.label ?? ''}
+                </span>
+              )}
+            </span>
           ))}
         </div>
       )}
