@@ -26,7 +26,7 @@ describe('leads and handoff', () => {
     await page.getByRole('cell', { name: 'Kwame Mensah', exact: true }).click();
     const dialog = page.getByRole('dialog', { name: 'Lead details' });
     await dialog.getByText('Can the bot speak Twi, Ga, or Ewe?').waitFor();
-    await dialog.getByRole('button', { name: 'Close' }).click();
+    await dialog.getByRole('button', { name: 'Close', exact: true }).click();
   });
 
   test('resolves the newest pending handoff request', async () => {

@@ -37,6 +37,7 @@ describe('mantineTheme', () => {
     expect(screen.getByRole('menu')).toHaveClass('pv-dropdown');
     expect(screen.getByRole('listbox').closest('.pv-dropdown')).not.toBeNull();
     expect(screen.getByRole('dialog')).toHaveClass('pv-dialog');
+    expect(screen.getByRole('button', { name: 'Close dialog' })).toBeInTheDocument();
   });
 
   it('uses the product blue as its primary colour', () => {

@@ -39,7 +39,11 @@ export const mantineTheme = createTheme({
     Popover: dropdown,
     Menu: dropdown,
     Combobox: dropdown,
-    Modal: { classNames: { content: 'pv-dialog', header: 'pv-dialog' } },
+    Modal: {
+      classNames: { content: 'pv-dialog', header: 'pv-dialog' },
+      // The corner ✕ draws no text; without a name a screen reader announces a bare "button".
+      defaultProps: { closeButtonProps: { 'aria-label': 'Close dialog' } },
+    },
   },
 });
 

@@ -20,13 +20,7 @@ export function DeleteRecordingDialog({
   onConfirm: () => void;
 }) {
   return (
-    <Modal
-      opened={recording !== null}
-      onClose={onCancel}
-      title="Delete recording?"
-      centered
-      closeButtonProps={{ 'aria-label': 'Close dialog' }}
-    >
+    <Modal opened={recording !== null} onClose={onCancel} title="Delete recording?" centered>
       {recording !== null && (
         <>
           <p className="pv-kn-question">

@@ -21,14 +21,7 @@ export function ReviewTranscriptDialog({
     await onConfirmed();
   });
   return (
-    <Modal
-      opened
-      onClose={onClose}
-      title={review.trained ? 'Transcript' : 'Review transcript'}
-      centered
-      size="lg"
-      closeButtonProps={{ 'aria-label': 'Close dialog' }}
-    >
+    <Modal opened onClose={onClose} title={review.trained ? 'Transcript' : 'Review transcript'} centered size="lg">
       <div className="pv-kn-audio-review">
         <TextInput
           label="Title"

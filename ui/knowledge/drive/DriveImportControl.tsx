@@ -85,13 +85,7 @@ export function DriveImportControl({ chatbotId, canAdd, onImported }: DriveContr
         onClose={drive.closeDialog}
         onImported={onImported}
       />
-      <Modal
-        opened={drive.confirmOpen}
-        onClose={drive.cancelDisconnect}
-        title="Disconnect Google Drive"
-        centered
-        closeButtonProps={{ 'aria-label': 'Close' }}
-      >
+      <Modal opened={drive.confirmOpen} onClose={drive.cancelDisconnect} title="Disconnect Google Drive" centered>
         <p className="pv-kn-question">
           Are you sure you want to disconnect your Google Drive? You can reconnect at any time.
         </p>

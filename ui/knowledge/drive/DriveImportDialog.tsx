@@ -142,14 +142,7 @@ export function DriveImportDialog({ chatbotId, opened, onClose, onImported }: Pr
   };
 
   return (
-    <Modal
-      opened={opened}
-      onClose={close}
-      title="Import from Google Drive"
-      size="lg"
-      centered
-      closeButtonProps={{ 'aria-label': 'Close' }}
-    >
+    <Modal opened={opened} onClose={close} title="Import from Google Drive" size="lg" centered>
       <div className="pv-kn-drive-dialog">
         <div className="pv-row pv-kn-drive-bar-top">
           <Breadcrumb browser={browser} />
