@@ -19,6 +19,7 @@ import { type UploadProgress, uploadProgressText } from './uploadQueue';
 import { useDocumentsTab } from './useDocumentsTab';
 import { useDocumentUpload } from './useDocumentUpload';
 import { useFileDrop } from './useFileDrop';
+import { HiddenFilePicker } from './HiddenFilePicker';
 
 function UploadStatus({ progress }: { progress: UploadProgress }) {
   return (
@@ -119,17 +120,11 @@ export function DocumentsTab({ chatbotId }: { chatbotId: string }) {
                 ⤒ Upload
               </PrimaryButton>
             </ViewOnlyTip>
-            <input
-              ref={picker}
-              type="file"
-              multiple
-              hidden
+            <HiddenFilePicker
+              inputRef={picker}
               accept={ACCEPTED_DOCUMENT_TYPES}
-              data-testid="document-picker"
-              onChange={(event) => {
-                const files = Array.from(event.currentTarget.files ?? []);
-                // Picking the same file again must fire a change too.
-                event.currentTarget.value = '';
+              testId="document-picker"
+              onFiles={(files) => {
                 void uploads.upload(files);
               }}
             />

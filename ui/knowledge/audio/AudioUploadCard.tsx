@@ -4,6 +4,7 @@ import { FailureLine, PrimaryButton, ViewOnlyTip } from '../knowledgeParts';
 import { AUDIO_PICKER_ACCEPT } from './audioRules';
 import { uploadPercent } from './uploadRun';
 import { useAudioLanguages, type useRecordingUploads } from './useAudioTab';
+import { HiddenFilePicker } from '../HiddenFilePicker';
 
 type Uploads = ReturnType<typeof useRecordingUploads>;
 
@@ -57,17 +58,11 @@ export function AudioUploadCard({ canAdd, uploads }: { canAdd: boolean; uploads:
             Choose files
           </button>
         </ViewOnlyTip>
-        <input
-          ref={picker}
-          type="file"
-          multiple
-          hidden
+        <HiddenFilePicker
+          inputRef={picker}
           accept={AUDIO_PICKER_ACCEPT}
-          data-testid="audio-picker"
-          onChange={(event) => {
-            const files = Array.from(event.currentTarget.files ?? []);
-            // Picking the same file again must fire a change too.
-            event.currentTarget.value = '';
+          testId="audio-picker"
+          onFiles={(files) => {
             uploads.choose(files);
           }}
         />
