@@ -25,6 +25,7 @@ export function QuickPalette({ opened, onClose, views, navigate }: QuickPaletteP
       size="lg"
       yOffset="12vh"
       classNames={{ content: 'pv-palette' }}
+      closeButtonProps={{ 'aria-label': 'Close palette' }}
     >
       {/* Mounted only while open, so every opening starts with an empty field. */}
       <PaletteBody onClose={onClose} views={views} navigate={navigate} />

@@ -22,7 +22,7 @@ const matches = (label: string, words: readonly string[]) => {
 /**
  * The palette's entries for what was typed: asking the current bot comes first
  * whenever there is text, then the views and the bots whose names hold every
- * typed word (all of them while nothing is typed).
+ * typed word (all of them while nothing is typed), views starting with it first.
  */
 export function paletteItems({ query, currentChatbot, views, chatbots }: PaletteSources): PaletteItem[] {
   const question = query.trim();
@@ -37,13 +37,24 @@ export function paletteItems({ query, currentChatbot, views, chatbots }: Palette
       question,
     });
   }
-  for (const view of views) {
-    const label = `Go to ${view.label}`;
-    if (matches(view.label, words)) items.push({ kind: 'view', id: `view-${view.id}`, label, view: view.id });
+  // Labels that start with what was typed come before those that only contain it.
+  const first = words[0] ?? '';
+  const matched = views.filter((view) => matches(view.label, words));
+  const ranked = [
+    ...matched.filter((view) => view.label.toLowerCase().startsWith(first)),
+    ...matched.filter((view) => !view.label.toLowerCase().startsWith(first)),
+  ];
+  for (const view of ranked) {
+    items.push({ kind: 'view', id: `view-${view.id}`, label: `Go to ${view.label}`, view: view.id });
   }
   for (const chatbot of chatbots) {
     if (chatbot.id === currentChatbot?.id || !matches(chatbot.name, words)) continue;
-    items.push({ kind: 'chatbot', id: `chatbot-${chatbot.id}`, label: `Switch to ${chatbot.name}`, chatbotId: chatbot.id });
+    items.push({
+      kind: 'chatbot',
+      id: `chatbot-${chatbot.id}`,
+      label: `Switch to ${chatbot.name}`,
+      chatbotId: chatbot.id,
+    });
   }
   return items;
 }
