@@ -50,7 +50,8 @@ describe('settings, support and the palette in the browser', () => {
     await signedInAs(page, 'superadmin@example.com');
     await openFromAccountMenu(page, 'Settings');
     await page.getByRole('heading', { name: 'Settings', level: 1 }).waitFor();
-    await page.locator('.pv-set-badge', { hasText: 'ADMIN' }).waitFor();
+    // The badge reads the role ("super admin") before the type.
+    await page.locator('.pv-set-badge', { hasText: /^SUPER ADMIN$/ }).waitFor();
     assert.deepEqual(await seriousViolations(page, 'section.pv-view'), []);
 
     for (const choice of ['Dark', 'Light']) {

@@ -154,11 +154,7 @@ export default function SettingsView({ idleMinutes, setIdleMinutes }: FrameViewP
         <footer className="pv-set-footer">
           <img src="/brand/icon.png" alt="" width={18} height={18} />
           <span>{`palvinor for Windows · v${config.version} ·`}</span>
-          <button
-            type="button"
-            className="pv-set-link"
-            title="Automatic update checks aren't available in this build"
-          >
+          <button type="button" className="pv-set-link" title="Automatic update checks aren't available in this build">
             Check for updates
           </button>
         </footer>

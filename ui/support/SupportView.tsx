@@ -29,7 +29,9 @@ export default function SupportView() {
       <div className="pv-sup-columns">
         <aside className="pv-sup-aside">
           <h2>Other ways to reach us</h2>
-          <p>Prefer a direct line? Use any of the options below. Our team typically responds within one business day.</p>
+          <p>
+            Prefer a direct line? Use any of the options below. Our team typically responds within one business day.
+          </p>
           <div className="pv-sup-card pv-sup-way">
             <span aria-hidden="true">✉️</span>
             <div>

@@ -29,7 +29,14 @@ const EMAIL_SHAPE = /^\S+@\S+\.\S+$/;
 export function initialSupportForm(user: User | null): SupportForm {
   const own = user?.name?.trim() ?? '';
   const name = own !== '' ? own : `${user?.firstName ?? ''} ${user?.lastName ?? ''}`.trim();
-  return { name: name.slice(0, NAME_MAX), email: user?.email ?? '', countryCode: '', phone: '', companyName: '', message: '' };
+  return {
+    name: name.slice(0, NAME_MAX),
+    email: user?.email ?? '',
+    countryCode: '',
+    phone: '',
+    companyName: '',
+    message: '',
+  };
 }
 
 /** Every failed rule, in the order the form shows them; empty when the form may be sent. */
