@@ -131,6 +131,8 @@ describe('settings, support and the palette in the browser', () => {
     await page.keyboard.press('Control+K');
     await field.fill('How long do returns take?');
     await palette.getByRole('option', { name: `Ask ${ACME_SUPPORT.name}: “How long do returns take?”` }).waitFor();
+    // The dialog fades in; the picture is of the settled palette.
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('.pv-palette')).opacity === '1');
     await shoot(page, 'palette');
     await page.keyboard.press('Enter');
     const thread = page.locator('.pv-chat-center');
