@@ -53,6 +53,8 @@
 #include "recipients/mail_outbox.hpp"
 #include "recipients/recipient_routes.hpp"
 #include "recipients/recipient_store.hpp"
+#include "support/support_routes.hpp"
+#include "support/support_store.hpp"
 #include "updates/update_routes.hpp"
 #include "users/user_store.hpp"
 
@@ -96,6 +98,7 @@ struct Sandbox::Parts {
         chatDocuments(db),
         conversationIndex(db),
         translations(db, kTranslationDelay),
+        supportMessages(db),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
         router(server, [this](std::string_view token) { return authenticate(token); }) {}
@@ -129,6 +132,7 @@ struct Sandbox::Parts {
   ChatDocumentStore chatDocuments;
   ConversationIndex conversationIndex;
   TranslationStore translations;
+  SupportStore supportMessages;
   AccessTokens accessTokens;
   ServedOrigin origin;
   HttpServer server;
@@ -243,6 +247,9 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                    },
                                .chatbots = chatbots,
                                .clock = p.config.clock});
+  addSupportRoutes(p.router, SupportDependencies{.messages = p.supportMessages,
+                                                 .clock = p.config.clock,
+                                                 .announce = p.config.codeOutput});
 }
 
 Sandbox::~Sandbox() { stop(); }

@@ -29,7 +29,7 @@ struct SandboxConfig {
   // How chat replies stream (pauses and failure knobs).
   ReplyPacing replyPacing;
   Clock clock = systemClock();
-  // Where "sent" sign-in codes appear; the sandbox has no mail.
+  // Where "sent" sign-in codes and received support messages appear; the sandbox has no mail.
   LineSink codeOutput;
   // The update manifest and packages served under /desktop/ (none when unset).
   std::optional<std::string> updatesDir;

@@ -63,6 +63,6 @@ export const viewRegistry: readonly FrameView[] = [
   view('billing', 'Plans & Billing', placeholder, { icon: icons.BillingIcon }),
   view('managebots', 'Manage Bots', () => import('../bots/ManageBotsView')),
   view('account', 'Account', placeholder),
-  view('support', 'Support', placeholder),
-  view('settings', 'Settings', placeholder),
+  view('support', 'Support', () => import('../support/SupportView')),
+  view('settings', 'Settings', () => import('../settings/SettingsView')),
 ];

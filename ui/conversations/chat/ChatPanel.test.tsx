@@ -4,6 +4,7 @@ import { http, HttpResponse } from 'msw';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
 import { tokenManager } from '../../core/auth/tokenManager';
+import { useChatRequestStore } from '../../core/chatRequests/chatRequestStore';
 import { ask, base, chatbot, conversationId, ndjson, renderPanel, serveChat } from './testFixtures';
 import { conversationsKey } from './api';
 import { listenDuringTests, server } from '../../test/server';
@@ -101,6 +102,48 @@ describe('ChatPanel', () => {
     });
     expect(screen.getByText('How long do refunds take?')).toBeInTheDocument();
     expect(screen.queryByText('B one')).not.toBeInTheDocument();
+  });
+
+  it('answers a question posted from elsewhere in a new chat, not in the conversation that was open', async () => {
+    const onStream = serveChat(() => ndjson([{ content: 'Five to seven days.' }, { content: '', isComplete: true }]));
+    const open = 'beefbeefbeefbeefbeefbeef';
+    server.use(
+      http.get(`${base}/conversations/${open}`, () =>
+        HttpResponse.json({
+          data: {
+            id: open,
+            chatbotId: chatbot.id,
+            createdAt: '2026-01-01T00:00:00Z',
+            messages: [{ id: 'o1', content: 'An older question', isFromUser: true, createdAt: '2026-01-01T00:00:00Z' }],
+          },
+        }),
+      ),
+    );
+    useActiveBotStore.getState().setConversation(open);
+    // Posted for another bot: left for that bot's panel.
+    useChatRequestStore.getState().post({ kind: 'ask', chatbotId: 'another', question: 'Not for this one' });
+    renderPanel(chatbot, { takesRequests: true });
+    await screen.findByText('An older question');
+    expect(useChatRequestStore.getState().request).toMatchObject({ chatbotId: 'another' });
+
+    act(() => {
+      useChatRequestStore
+        .getState()
+        .post({ kind: 'ask', chatbotId: chatbot.id, question: 'How long do refunds take?' });
+    });
+    await screen.findByText('Five to seven days.');
+    expect(screen.queryByText('An older question')).not.toBeInTheDocument();
+    expect(useActiveBotStore.getState().conversationId).toBe(conversationId);
+    expect(onStream).toHaveBeenCalledTimes(1);
+    expect(useChatRequestStore.getState().request).toBeNull();
+
+    act(() => {
+      useChatRequestStore.getState().post({ kind: 'newChat' });
+    });
+    await waitFor(() => {
+      expect(screen.queryByText('Five to seven days.')).not.toBeInTheDocument();
+    });
+    expect(useActiveBotStore.getState().conversationId).toBeNull();
   });
 
   it('keeps an answer whose stream ends without a final event, without citations', async () => {

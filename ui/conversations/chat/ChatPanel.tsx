@@ -16,11 +16,13 @@ import { contrastTextColor, readSuggestions, readWidgetLook } from './widgetLook
 export interface ChatPanelProps {
   agent: Chatbot;
   variant?: 'default' | 'minimal';
+  /** Whether this panel answers the palette's questions and the new-chat shortcut. */
+  takesRequests?: boolean;
 }
 
 /** Talk to a bot as a visitor would; one instance per bot (key it by the bot's id). */
-export function ChatPanel({ agent, variant = 'default' }: ChatPanelProps) {
-  const panel = useChatPanel(agent);
+export function ChatPanel({ agent, variant = 'default', takesRequests = false }: ChatPanelProps) {
+  const panel = useChatPanel(agent, takesRequests);
   const user = useSessionStore((s) => s.user);
   const look = useMemo(() => readWidgetLook(agent.appearance), [agent.appearance]);
   const suggestions = useMemo(() => readSuggestions(agent.appearance), [agent.appearance]);

@@ -43,7 +43,7 @@ export default function ChatView() {
       )}
       <main className="pv-chat-center">
         {shown ? (
-          <ChatPanel key={shown.id} agent={shown} variant={member ? 'minimal' : 'default'} />
+          <ChatPanel key={shown.id} agent={shown} variant={member ? 'minimal' : 'default'} takesRequests />
         ) : (
           <div className="pv-center-line">
             {chatbots.isLoading ? 'Loading…' : 'No agents yet — ask your account owner for access.'}

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { installFakeBridge, postedOps } from '../../test/fakeBridge';
-import { AGENT_REPLIES_PREFERENCE, notificationBody, notifyReply } from './replyNotification';
+import { notificationBody, notifyReply } from './replyNotification';
 
 function shell({ focused = false, granted = true, grantOnRequest = 'granted', notifyFails = false } = {}) {
   return installFakeBridge((message) => {
@@ -42,7 +42,7 @@ describe('notifyReply', () => {
       off: false,
     },
   ])('stays quiet $name', async ({ inShell, setup, off }) => {
-    if (off) window.localStorage.setItem(AGENT_REPLIES_PREFERENCE, 'off');
+    if (off) window.localStorage.setItem('palvinor-notif-agent-replies', 'off');
     const { post } = shell(setup);
     await notifyReply('Acme Support', 'Hello', inShell);
     expect(postedOps(post)).not.toContain('notification.notify');

@@ -1,6 +1,5 @@
 import { appWindow, isDesktopShell, notifications } from '../../core/desktop';
-
-export const AGENT_REPLIES_PREFERENCE = 'palvinor-notif-agent-replies';
+import { notificationOn } from '../../core/notifications/notificationKinds';
 
 export function notificationBody(answer: string): string {
   return answer.length > 120 ? `${answer.slice(0, 120)}…` : answer;
@@ -18,7 +17,7 @@ export async function notifyReply(
 ): Promise<void> {
   try {
     if (!inShell) return;
-    if (window.localStorage.getItem(AGENT_REPLIES_PREFERENCE) === 'off') return;
+    if (!notificationOn('agent-replies')) return;
     if (await appWindow.isFocused()) return;
     let granted = await notifications.isPermissionGranted();
     if (!granted) granted = (await notifications.requestPermission()) === 'granted';

@@ -68,12 +68,12 @@ export function serveChat(streamBody: () => ReadableStream<Uint8Array>, onStream
   return onStream;
 }
 
-export function renderPanel(agent: Chatbot = chatbot) {
+export function renderPanel(agent: Chatbot = chatbot, { takesRequests = false } = {}) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   const invalidate = vi.spyOn(client, 'invalidateQueries');
   const view = renderWithKit(
     <QueryClientProvider client={client}>
-      <ChatPanel agent={agent} />
+      <ChatPanel agent={agent} takesRequests={takesRequests} />
     </QueryClientProvider>,
   );
   return { client, invalidate, view };

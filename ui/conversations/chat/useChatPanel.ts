@@ -1,6 +1,7 @@
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
+import { type PostedChatRequest, useChatRequestStore } from '../../core/chatRequests/chatRequestStore';
 import { api } from '../../core/api/ApiClient';
 import { failureText } from '../../core/api/failureText';
 import type { Chatbot } from '../../core/chatbots/chatbot';
@@ -42,7 +43,11 @@ export function offeredModels<M extends { id: string; isActive?: boolean }>(
   return allowed.length > 0 ? allowed : active;
 }
 
-export function useChatPanel(agent: Chatbot) {
+/**
+ * `takesRequests`: this panel answers the new-chat and ask requests posted from
+ * the palette and the shortcuts (only the chat view's panel does).
+ */
+export function useChatPanel(agent: Chatbot, takesRequests = false) {
   const queryClient = useQueryClient();
   const conversationId = useActiveBotStore((s) => s.conversationId);
   const setConversation = useActiveBotStore((s) => s.setConversation);
@@ -178,10 +183,13 @@ export function useChatPanel(agent: Chatbot) {
   }, [queryClient]);
 
   const send = useCallback(
-    async (raw: string) => {
+    async (raw: string, { newChat = false }: { newChat?: boolean } = {}) => {
       const text = raw.trim();
-      if (text === '' && attachments.pending.length === 0) return;
-      if (isStreaming || attachments.isUploading || sending.current) return;
+      // A new chat has just been started: nothing of the one before (its conversation,
+      // its pending files, its stream) carries over, whatever this render still holds.
+      const pending = newChat ? [] : attachments.pending;
+      if (text === '' && pending.length === 0) return;
+      if ((isStreaming && !newChat) || attachments.isUploading || sending.current) return;
       sending.current = true;
       try {
         setComposer('');
@@ -189,7 +197,7 @@ export function useChatPanel(agent: Chatbot) {
         setDegraded(false);
         stickToBottom.current = true;
 
-        let target = conversationId;
+        let target = newChat ? null : conversationId;
         if (target === null) {
           try {
             target = await createConversation(api, agent.id);
@@ -202,7 +210,7 @@ export function useChatPanel(agent: Chatbot) {
           setShownFor(target);
           setConversation(target);
         }
-        if (attachments.pending.length > 0) {
+        if (pending.length > 0) {
           await attachments.uploadPending(target);
           if (text === '') return;
         }
@@ -288,6 +296,20 @@ export function useChatPanel(agent: Chatbot) {
     setLastCitations([]);
     attachments.dropPending();
   }, [cancel, setConversation, setLastCitations, attachments, clearStreamingText, setShownFor]);
+
+  // Requests posted from the palette and the shortcuts, also one posted just before this panel
+  // mounted. A question always opens a new chat, whatever conversation was open.
+  useEffect(() => {
+    if (!takesRequests) return;
+    const answer = ({ request }: { request: PostedChatRequest | null }) => {
+      if (request === null || (request.kind === 'ask' && request.chatbotId !== agent.id)) return;
+      useChatRequestStore.getState().take(request.id);
+      startNewChat();
+      if (request.kind === 'ask') void send(request.question, { newChat: true });
+    };
+    answer(useChatRequestStore.getState());
+    return useChatRequestStore.subscribe(answer);
+  }, [takesRequests, agent.id, startNewChat, send]);
 
   const togglePinned = useCallback(async () => {
     if (conversationId === null) {

@@ -1,5 +1,7 @@
-import { useCallback, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import { errorText } from '../desktop';
+import { QuickPalette } from '../palette/QuickPalette';
+import { useShortcuts } from '../palette/useQuickPalette';
 import { PAINT_MARKS, usePaintMark } from '../perf/paintMark';
 import { usePermissions, useViewGuard } from '../permissions/usePermissions';
 import { FALLBACK_VIEW, type ViewId } from '../permissions/views';
@@ -29,6 +31,19 @@ export function Frame({ registry, idleMinutes, setIdleMinutes }: FrameProps) {
   const navigate = useCallback((next: ViewId) => {
     setView(next);
   }, []);
+  const [paletteOpen, setPaletteOpen] = useState(false);
+  const openPalette = useCallback(() => {
+    setPaletteOpen(true);
+  }, []);
+  const closePalette = useCallback(() => {
+    setPaletteOpen(false);
+  }, []);
+  useShortcuts(openPalette, navigate);
+  const allowed = permissions.allowedViews;
+  const paletteViews = useMemo(
+    () => registry.filter((entry) => allowed.has(entry.id)).map(({ id, label }) => ({ id, label })),
+    [registry, allowed],
+  );
   const logOut = () => {
     signOut().catch((failure: unknown) => {
       showToast({ title: 'Could not log out', message: errorText(failure), color: 'red' });
@@ -42,6 +57,7 @@ export function Frame({ registry, idleMinutes, setIdleMinutes }: FrameProps) {
   return (
     <div className="pv-frame">
       <FrameListeners navigate={navigate} />
+      <QuickPalette opened={paletteOpen} onClose={closePalette} views={paletteViews} navigate={navigate} />
       <Sidebar
         registry={registry}
         allowed={permissions.allowedViews}
