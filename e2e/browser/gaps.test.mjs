@@ -61,8 +61,9 @@ describe('knowledge gaps in the browser', () => {
     await page.getByRole('button', { name: `Add answer: ${question}` }).click();
     const answer = page.getByLabel('Answer', { exact: true });
     await page.getByRole('button', { name: '✨ Suggest with AI' }).click();
+    // The category line shows from the start (the gap's own suggestion): wait for the text.
+    await page.waitForFunction(() => document.querySelector('textarea[aria-label="Answer"]')?.value.trim() !== '');
     await page.getByText(/^Category: /).waitFor();
-    assert.notEqual(await answer.inputValue(), '');
     assert.deepEqual(await seriousViolations(page, 'section.pv-view'), [], 'with the editor open');
     if (SHOTS) {
       await setTheme(page, 'dark');

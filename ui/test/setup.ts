@@ -1,6 +1,10 @@
 import '@testing-library/jest-dom/vitest';
-import { cleanup } from '@testing-library/react';
+import { cleanup, configure } from '@testing-library/react';
 import { afterEach, vi } from 'vitest';
+
+// findBy… and waitFor wait up to 3 s, not 1: the whole suite runs in parallel on two cores, where a
+// menu that opens in 50 ms alone can take over a second.
+configure({ asyncUtilTimeout: 3000 });
 
 // jsdom lacks these; the component kit needs them.
 

@@ -76,12 +76,21 @@ it('shows the first bot’s figures for today beside its chat, and another perio
 
   await user.click(screen.getByRole('button', { name: 'View chat logs' }));
   expect(navigate).toHaveBeenCalledWith('history');
+}, 30_000);
+
+it('asks for another period when one is chosen', async () => {
+  const asked = serveAnalytics((period) => ({
+    activityChart: period === 'today' ? [{ period: '9:00', messages: 1 }] : [{ period: 'Mon', messages: 0 }],
+  }));
+  renderWithClient(<DashboardView {...frameProps} navigate={vi.fn()} />);
+  const user = userEvent.setup({ delay: null });
+  await screen.findByRole('img', { name: '09:00 am · 1 message' });
 
   await user.click(screen.getByRole('button', { name: 'Date range: Today' }));
   await user.click(await screen.findByRole('menuitem', { name: 'This Week' }));
   expect(await screen.findByText('No activity in this period yet')).toBeInTheDocument();
-  expect(asked).toContainEqual({ chatbotId: NIMBUS.id, period: 'this_week' });
-}, 30_000);
+  expect(asked).toContainEqual({ chatbotId: ACME.id, period: 'this_week' });
+});
 
 it('leaves the cards at zero without badges when the figures fail', async () => {
   server.use(http.post(apiUrl('/chatbot/analytics'), () => HttpResponse.json({ message: 'Down' }, { status: 503 })));
