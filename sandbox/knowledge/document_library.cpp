@@ -72,10 +72,11 @@ std::vector<LibraryEntry> DocumentLibrary::entries(const std::string& chatbotId)
       "(SELECT COALESCE(SUM(LENGTH(p.text)), 0) FROM knowledge_pages p WHERE p.item_id = i.id), "
       "f.mime_type, f.file_size, f.outcome, f.error_message, f.uploaded_ms "
       "FROM knowledge_items i LEFT JOIN knowledge_files f ON f.item_id = i.id "
-      "WHERE i.chatbot_id = ? AND i.kind IN ('document', 'file', 'webpage') "
       // A crawled page shows from the moment its crawl found it.
-      "AND (i.kind <> 'webpage' OR i.created_at <= ?) ORDER BY i.id",
-      {chatbotId, toIsoUtc(now)}, [&](const Row& row) {
+      "LEFT JOIN knowledge_ready r ON r.item_id = i.id "
+      "WHERE i.chatbot_id = ? AND i.kind IN ('document', 'file', 'webpage') "
+      "AND (r.item_id IS NULL OR r.ready_ms <= ?) ORDER BY i.id",
+      {chatbotId, millisOf(now)}, [&](const Row& row) {
         LibraryEntry entry;
         entry.id = row.text(0);
         entry.chatbotId = chatbotId;
@@ -149,6 +150,7 @@ std::int64_t DocumentLibrary::remove(const std::string& chatbotId,
       if (gone == 0) continue;
       db_.execute("DELETE FROM knowledge_pages WHERE item_id = ?", {id});
       db_.execute("DELETE FROM knowledge_files WHERE item_id = ?", {id});
+      db_.execute("DELETE FROM knowledge_ready WHERE item_id = ?", {id});
       removed += gone;
     }
   });

@@ -36,7 +36,7 @@ CREATE TABLE IF NOT EXISTS knowledge_files (
   uploaded_ms INTEGER NOT NULL
 );
 CREATE TABLE IF NOT EXISTS knowledge_ready (
-  item_id TEXT PRIMARY KEY,    -- an item still in training until then (transcripts)
+  item_id TEXT PRIMARY KEY,    -- an item not cited or listed before then (transcripts, crawled pages)
   ready_ms INTEGER NOT NULL
 );
 CREATE TABLE IF NOT EXISTS crawl_job_runs (
@@ -137,7 +137,7 @@ void KnowledgeStore::startCrawl(const std::string& chatbotId, const std::string&
     db_.execute("INSERT INTO crawl_job_runs (job_id, started_ms, planned_pages) VALUES (?, ?, ?)",
                 {jobId, toMillis(now), count});
     for (std::size_t i = 0; i < pages.size(); ++i) {
-      // Stamped with the moment the job's progress counts it as found.
+      // Ready from the moment the job's progress counts it as found.
       const auto foundAt = now + crawlPageFoundAfter(static_cast<int>(i));
       const auto id = pageId(jobId, i + 1);
       db_.execute(
@@ -146,6 +146,8 @@ void KnowledgeStore::startCrawl(const std::string& chatbotId, const std::string&
           {id, chatbotId, pages[i].title, pages[i].url, jobId, toIsoUtc(foundAt)});
       db_.execute("INSERT INTO knowledge_pages (item_id, page, text) VALUES (?, 0, ?)",
                   {id, pages[i].text});
+      db_.execute("INSERT INTO knowledge_ready (item_id, ready_ms) VALUES (?, ?)",
+                  {id, toMillis(foundAt)});
     }
   });
 }
@@ -196,11 +198,8 @@ std::vector<Passage> KnowledgeStore::passages(const std::string& chatbotId) {
       "LEFT JOIN knowledge_ready r ON r.item_id = i.id WHERE i.chatbot_id = ? "
       "AND (f.item_id IS NULL OR (f.outcome = 'TRAINED' AND f.uploaded_ms + ? <= ?)) "
       "AND (r.item_id IS NULL OR r.ready_ms <= ?) "
-      // A crawled page only from the moment its crawl found it.
-      "AND (i.kind <> 'webpage' OR i.created_at <= ?) "
       "ORDER BY i.created_at, i.id, p.page",
-      {chatbotId, static_cast<std::int64_t>(kTrainingTime.count()), now, now, toIsoUtc(clock_())},
-      [&](const Row& row) {
+      {chatbotId, static_cast<std::int64_t>(kTrainingTime.count()), now, now}, [&](const Row& row) {
         const auto kind = row.text(0);
         const auto title = row.text(1);
         if (kind == "document") {
