@@ -62,7 +62,11 @@ describe('drive import control', () => {
     expect(open).toHaveBeenCalledWith(SIGN_IN, '_blank', 'noopener,noreferrer');
     drive.connected = true;
     drive.email = 'olivia@gmail.com';
-    expect(await screen.findByRole('dialog', { name: 'Import from Google Drive' }, { timeout: 5000 })).toBeVisible();
+    const dialog = await screen.findByRole('dialog', { name: 'Import from Google Drive' }, { timeout: 5000 });
+    // The dialog fades in: visible once its opening transition has run.
+    await waitFor(() => {
+      expect(dialog).toBeVisible();
+    });
     expect(screen.queryByText('Finish Google sign-in in your browser…')).not.toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'Google Drive ▾' })).toBeInTheDocument();
   }, 10_000);
