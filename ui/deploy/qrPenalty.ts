@@ -1,4 +1,4 @@
-import type { QrMatrix } from './matrix';
+import type { QrMatrix } from './qrMatrix';
 
 const FINDER_LIKE = [true, false, true, true, true, false, true];
 
@@ -18,33 +18,34 @@ export function runsLikeFinder(line: readonly boolean[]): number {
  */
 export function maskPenalty(matrix: QrMatrix): number {
   const size = matrix.length;
+  const at = (x: number, y: number): boolean | undefined => matrix[y]?.[x];
   let penalty = 0;
   let dark = 0;
   for (let y = 0; y < size; y++) {
     for (let x = 0; x < size; x++) {
-      const colour = matrix[y][x];
+      const colour = at(x, y) === true;
       if (colour) dark++;
       let same = 0;
       for (let dy = -1; dy <= 1; dy++) {
         for (let dx = -1; dx <= 1; dx++) {
-          if ((dx !== 0 || dy !== 0) && matrix[y + dy]?.[x + dx] === colour) same++;
+          if ((dx !== 0 || dy !== 0) && at(x + dx, y + dy) === colour) same++;
         }
       }
       if (same > 5) penalty += 3 + (same - 5);
       if (
         x + 1 < size &&
         y + 1 < size &&
-        matrix[y][x + 1] === colour &&
-        matrix[y + 1][x] === colour &&
-        matrix[y + 1][x + 1] === colour
+        at(x + 1, y) === colour &&
+        at(x, y + 1) === colour &&
+        at(x + 1, y + 1) === colour
       ) {
         penalty += 3;
       }
     }
   }
   for (let i = 0; i < size; i++) {
-    penalty += 40 * runsLikeFinder(matrix[i]);
-    penalty += 40 * runsLikeFinder(matrix.map((row) => row[i]));
+    penalty += 40 * runsLikeFinder(matrix[i] ?? []);
+    penalty += 40 * runsLikeFinder(matrix.map((row) => row[i] === true));
   }
   penalty += (Math.abs((100 * dark) / (size * size) - 50) / 5) * 10;
   return penalty;

@@ -9,11 +9,11 @@ const LOG = new Uint8Array(256);
     value <<= 1;
     if (value & 0x100) value ^= 285;
   }
-  for (let power = 255; power < 512; power++) EXP[power] = EXP[power - 255];
+  EXP.copyWithin(255, 0, 257);
 }
 
 function multiply(a: number, b: number): number {
-  return a === 0 || b === 0 ? 0 : EXP[LOG[a] + LOG[b]];
+  return a === 0 || b === 0 ? 0 : (EXP[(LOG[a] ?? 0) + (LOG[b] ?? 0)] ?? 0);
 }
 
 /** Coefficients of ∏ (x − αⁱ) for i < degree, highest power first, the leading 1 left out. */
@@ -21,10 +21,10 @@ export function generatorPolynomial(degree: number): number[] {
   let poly = [1];
   for (let i = 0; i < degree; i++) {
     const next = new Array<number>(poly.length + 1).fill(0);
-    for (let j = 0; j < poly.length; j++) {
-      next[j] ^= poly[j];
-      next[j + 1] ^= multiply(poly[j], EXP[i]);
-    }
+    poly.forEach((coefficient, j) => {
+      next[j] = (next[j] ?? 0) ^ coefficient;
+      next[j + 1] = (next[j + 1] ?? 0) ^ multiply(coefficient, EXP[i] ?? 0);
+    });
     poly = next;
   }
   return poly.slice(1);
@@ -35,10 +35,11 @@ export function errorCorrection(data: readonly number[], degree: number): number
   const generator = generatorPolynomial(degree);
   const remainder = new Array<number>(degree).fill(0);
   for (const byte of data) {
-    const factor = byte ^ remainder[0];
-    remainder.shift();
+    const factor = byte ^ (remainder.shift() ?? 0);
     remainder.push(0);
-    for (let i = 0; i < degree; i++) remainder[i] ^= multiply(generator[i], factor);
+    generator.forEach((coefficient, i) => {
+      remainder[i] = (remainder[i] ?? 0) ^ multiply(coefficient, factor);
+    });
   }
   return remainder;
 }

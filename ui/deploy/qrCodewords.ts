@@ -1,4 +1,4 @@
-import { errorCorrection } from './reedSolomon';
+import { errorCorrection } from './qrReedSolomon';
 import { countBits, dataCodewords, type VersionLayout } from './qrTables';
 
 class BitWriter {
@@ -38,7 +38,10 @@ export function finalCodewords(data: readonly number[], layout: VersionLayout): 
   const corrections = blocks.map((block) => errorCorrection(block, layout.eccPerBlock));
   const out: number[] = [];
   const longest = Math.max(...blocks.map((block) => block.length));
-  for (let i = 0; i < longest; i++) for (const block of blocks) if (i < block.length) out.push(block[i]);
-  for (let i = 0; i < layout.eccPerBlock; i++) for (const ecc of corrections) out.push(ecc[i]);
+  const interleave = (lists: number[][], length: number) => {
+    for (let i = 0; i < length; i++) for (const list of lists) if (i < list.length) out.push(list[i] ?? 0);
+  };
+  interleave(blocks, longest);
+  interleave(corrections, layout.eccPerBlock);
   return out;
 }

@@ -1,4 +1,4 @@
-import type { QrMatrix } from './matrix';
+import type { QrMatrix } from './qrMatrix';
 
 const CELL = 8;
 const QUIET_CELLS = 4;

@@ -1,9 +1,9 @@
-import { dataCodewordsOf, finalCodewords } from './codewords';
-import { buildMatrix, MASK_COUNT, type QrMatrix } from './matrix';
-import { maskPenalty } from './penalty';
+import { dataCodewordsOf, finalCodewords } from './qrCodewords';
+import { buildMatrix, MASK_COUNT, type QrMatrix } from './qrMatrix';
+import { maskPenalty } from './qrPenalty';
 import { chooseLayout } from './qrTables';
 
-export type { QrMatrix } from './matrix';
+export type { QrMatrix } from './qrMatrix';
 
 /** The mask with the lowest penalty, the lower number on a tie. */
 export function chooseMask(score: (mask: number) => number): number {

@@ -14,12 +14,13 @@ it('draws each dark cell as an 8-pixel square inside a 4-cell quiet zone', () =>
     '0 0 80 80',
   ]);
   expect(doc.getAttribute('shape-rendering')).toBe('crispEdges');
-  const background = doc.querySelector(':scope > rect')!;
-  expect([background.getAttribute('width'), background.getAttribute('fill')]).toEqual(['80', '#ffffff']);
-  const group = doc.querySelector('g')!;
-  expect(group.getAttribute('fill')).toBe('#000000');
-  expect([...group.querySelectorAll('rect')].map((rect) => `${rect.getAttribute('x')},${rect.getAttribute('y')}`)).toEqual([
-    '32,32',
-    '40,40',
-  ]);
+  const background = doc.querySelector(':scope > rect');
+  expect([background?.getAttribute('width'), background?.getAttribute('fill')]).toEqual(['80', '#ffffff']);
+  const group = doc.querySelector('g');
+  expect(group?.getAttribute('fill')).toBe('#000000');
+  expect(
+    [...(group?.querySelectorAll('rect') ?? [])].map(
+      (rect) => `${rect.getAttribute('x') ?? ''},${rect.getAttribute('y') ?? ''}`,
+    ),
+  ).toEqual(['32,32', '40,40']);
 });

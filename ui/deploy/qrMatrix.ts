@@ -49,8 +49,20 @@ class Grid {
   }
 
   set(x: number, y: number, dark: boolean): void {
-    this.cells[y][x] = dark;
-    this.isFunction[y][x] = true;
+    const row = this.cells[y];
+    const reserved = this.isFunction[y];
+    if (row === undefined || reserved === undefined) return;
+    row[x] = dark;
+    reserved[x] = true;
+  }
+
+  reserved(x: number, y: number): boolean {
+    return this.isFunction[y]?.[x] === true;
+  }
+
+  flip(x: number, y: number, dark: boolean): void {
+    const row = this.cells[y];
+    if (row !== undefined) row[x] = dark !== (row[x] === true);
   }
 }
 
@@ -129,8 +141,9 @@ function placeData(grid: Grid, codewords: readonly number[]): void {
       const y = upward ? size - 1 - vert : vert;
       for (let j = 0; j < 2; j++) {
         const x = right - j;
-        if (grid.isFunction[y][x]) continue;
-        grid.cells[y][x] = i < totalBits && ((codewords[i >>> 3] >>> (7 - (i & 7))) & 1) === 1;
+        if (grid.reserved(x, y)) continue;
+        // Cells start light, so flipping sets the bit.
+        grid.flip(x, y, i < totalBits && (((codewords[i >>> 3] ?? 0) >>> (7 - (i & 7))) & 1) === 1);
         i++;
       }
     }
@@ -138,10 +151,10 @@ function placeData(grid: Grid, codewords: readonly number[]): void {
 }
 
 function applyMask(grid: Grid, mask: number): void {
-  const rule = MASKS[mask];
+  const rule = MASKS[mask] ?? MASKS[0];
   for (let y = 0; y < grid.size; y++) {
     for (let x = 0; x < grid.size; x++) {
-      if (!grid.isFunction[y][x] && rule(x, y)) grid.cells[y][x] = !grid.cells[y][x];
+      if (!grid.reserved(x, y) && rule?.(x, y) === true) grid.flip(x, y, true);
     }
   }
 }
