@@ -6,7 +6,8 @@ export function QrCode({ matrix, link }: { matrix: QrMatrix; link: string }) {
   const cell = qrCellPixels(matrix.length);
   const side = matrix.length * cell;
   return (
-    <div className="pv-dp-qr">
+    // A quiet zone of four cells, as scanners expect.
+    <div className="pv-dp-qr" style={{ padding: 4 * cell }}>
       <svg
         role="img"
         aria-label={`QR code for ${link}`}
