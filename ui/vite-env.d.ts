@@ -11,6 +11,7 @@ interface ImportMetaEnv {
   readonly PALVINOR_API_HOST_PRIMARY: string;
   readonly PALVINOR_API_HOST_SECONDARY: string;
   readonly PALVINOR_WEBSITE: string;
+  readonly PALVINOR_SITE_BASE: string;
   readonly PALVINOR_WIDGET_HOST: string;
   readonly PALVINOR_EDGE_HOST: string;
   readonly PALVINOR_STORAGE_DOMAIN: string;

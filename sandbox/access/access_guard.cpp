@@ -1,5 +1,6 @@
 #include "access/access_guard.hpp"
 
+#include "core/ids.hpp"
 #include "http/http_error.hpp"
 
 namespace palvinor::sandbox {
@@ -12,6 +13,12 @@ Chatbot AccessGuard::chatbot(Context& c, const std::string& chatbotId, Area area
   auto found = chatbot(c, chatbotId);
   require(c, found, area, action);
   return found;
+}
+
+Chatbot AccessGuard::publicChatbot(const std::string& chatbotId) {
+  auto found = isId(chatbotId) ? chatbots_.chatbots.find(chatbotId) : std::nullopt;
+  if (!found) fail(404, "Chatbot not found");
+  return *found;
 }
 
 Chatbot AccessGuard::rowChatbot(Context& c, const std::optional<std::string>& chatbotIdOfRow,

@@ -33,6 +33,11 @@ class AccessGuard {
   // ... and may do `action` in `area` of it.
   Chatbot chatbot(Context& c, const std::string& chatbotId, Area area, Action action);
 
+  // The public path, for the few routes a web visitor reaches without signing in (the
+  // share page, the widget and its chat): the bot by id, 404 when there is none. Such a
+  // route answers only what any visitor may see of it, never the record itself.
+  Chatbot publicChatbot(const std::string& chatbotId);
+
   // A row addressed by its own id, as its store found it (nothing when there is none):
   // 404 `notFound` unless it exists and belongs to a bot the caller can see.
   template <typename Row>

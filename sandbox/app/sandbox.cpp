@@ -23,6 +23,9 @@
 #include "conversations/demo_conversations.hpp"
 #include "crypto/random.hpp"
 #include "db/database.hpp"
+#include "deploy/deploy_routes.hpp"
+#include "deploy/rate_limiter.hpp"
+#include "deploy/visitor_sessions.hpp"
 #include "drive/drive_connections.hpp"
 #include "drive/drive_routes.hpp"
 #include "gaps/demo_gaps.hpp"
@@ -99,6 +102,7 @@ struct Sandbox::Parts {
         conversationIndex(db),
         translations(db, kTranslationDelay),
         supportMessages(db),
+        visitors(config.fixedCode ? fixedCode(*config.fixedCode) : randomCodes()),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
         router(server, [this](std::string_view token) { return authenticate(token); }) {}
@@ -133,6 +137,8 @@ struct Sandbox::Parts {
   ConversationIndex conversationIndex;
   TranslationStore translations;
   SupportStore supportMessages;
+  VisitorSessions visitors;
+  RateLimiter visitorLimits;
   AccessTokens accessTokens;
   ServedOrigin origin;
   HttpServer server;
@@ -250,6 +256,14 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   addSupportRoutes(p.router, SupportDependencies{.messages = p.supportMessages,
                                                  .clock = p.config.clock,
                                                  .announce = p.config.codeOutput});
+  const DeployDependencies deploy{.chatbots = chatbots,
+                                  .knowledge = p.knowledge,
+                                  .visitors = p.visitors,
+                                  .limiter = p.visitorLimits,
+                                  .clock = p.config.clock,
+                                  .announce = p.config.codeOutput};
+  addDeploySettingsRoutes(p.router, deploy);
+  addVisitorRoutes(p.router, deploy);
 }
 
 Sandbox::~Sandbox() { stop(); }

@@ -30,7 +30,7 @@ void guarded(const char* hook, Hook&& run) noexcept {
 HandlerResponse answerPreflight(const httplib::Request& request, httplib::Response& response) {
   if (request.method != "OPTIONS") return HandlerResponse::Unhandled;
   const std::string origin = request.get_header_value("Origin");
-  if (!origin.empty() && !isAllowedOrigin(origin)) {
+  if (!origin.empty() && !isAllowedOrigin(origin) && !isOpenToAnyOrigin(request.path)) {
     writeError(response, 403, "Origin not allowed");
     return HandlerResponse::Handled;
   }
@@ -61,7 +61,7 @@ HandlerResponse screenThenPreflight(const httplib::Request& request, httplib::Re
 
 void addCorsHeaders(const httplib::Request& request, httplib::Response& response) {
   const std::string origin = request.get_header_value("Origin");
-  if (!origin.empty() && isAllowedOrigin(origin) &&
+  if (!origin.empty() && (isAllowedOrigin(origin) || isOpenToAnyOrigin(request.path)) &&
       !response.has_header("Access-Control-Allow-Origin")) {
     response.set_header("Access-Control-Allow-Origin", origin);
     response.set_header("Vary", "Origin");

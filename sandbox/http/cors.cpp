@@ -13,4 +13,6 @@ bool isAllowedOrigin(std::string_view origin) {
   return false;
 }
 
+bool isOpenToAnyOrigin(std::string_view path) { return path.rfind("/api/embed/", 0) == 0; }
+
 }  // namespace palvinor::sandbox

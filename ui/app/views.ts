@@ -49,7 +49,7 @@ export const viewRegistry: readonly FrameView[] = [
   }),
   view('builder', 'Tune bot', placeholder, { section: 'BOT', icon: icons.TuneIcon }),
   view('appearance', 'Appearance', placeholder, { section: 'BOT', icon: icons.AppearanceIcon }),
-  view('deploy', 'Deploy', placeholder, { section: 'BOT', icon: icons.DeployIcon }),
+  view('deploy', 'Deploy', () => import('../deploy/DeployView'), { section: 'BOT', icon: icons.DeployIcon }),
   view('roi', 'ROI & Metrics', () => import('../analytics/roi/RoiView'), { section: 'BOT', icon: icons.RoiIcon }),
   view('gaps', 'Knowledge gaps', () => import('../knowledge/gaps/KnowledgeGapsView'), {
     section: 'BOT',

@@ -14,6 +14,8 @@ export interface AppConfig {
   readonly apiHostSecondary: string;
   /** Product web site, e.g. for the terms and privacy pages. */
   readonly website: string;
+  /** Where share pages, the widget script and the chat box are served, without a trailing slash. */
+  readonly siteBase: string;
   readonly widgetHost: string;
   readonly edgeHost: string;
   readonly storageDomain: string;
@@ -32,6 +34,7 @@ export const config: AppConfig = Object.freeze({
   apiHostPrimary: import.meta.env.PALVINOR_API_HOST_PRIMARY,
   apiHostSecondary: import.meta.env.PALVINOR_API_HOST_SECONDARY,
   website: import.meta.env.PALVINOR_WEBSITE.replace(/\/+$/, ''),
+  siteBase: import.meta.env.PALVINOR_SITE_BASE.replace(/\/+$/, ''),
   widgetHost: import.meta.env.PALVINOR_WIDGET_HOST,
   edgeHost: import.meta.env.PALVINOR_EDGE_HOST,
   storageDomain: import.meta.env.PALVINOR_STORAGE_DOMAIN,
