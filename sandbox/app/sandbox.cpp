@@ -57,9 +57,9 @@
 #include "payments/checkout_sessions.hpp"
 #include "plans/account_plan.hpp"
 #include "recipients/mail_outbox.hpp"
-#include "seed/demo_accounts.hpp"
 #include "recipients/recipient_routes.hpp"
 #include "recipients/recipient_store.hpp"
+#include "seed/demo_accounts.hpp"
 #include "support/support_routes.hpp"
 #include "support/support_store.hpp"
 #include "updates/update_routes.hpp"
@@ -265,8 +265,9 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                                  .clock = p.config.clock,
                                                  .announce = p.config.codeOutput});
   addCheckoutPages(p.server, p.checkouts);
-  addBillingRoutes(p.router, BillingDependencies{
-                                 .ledger = p.ledger, .checkouts = p.checkouts, .chatbots = chatbots});
+  addBillingRoutes(
+      p.router,
+      BillingDependencies{.ledger = p.ledger, .checkouts = p.checkouts, .chatbots = chatbots});
 }
 
 Sandbox::~Sandbox() { stop(); }

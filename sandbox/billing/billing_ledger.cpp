@@ -126,8 +126,7 @@ void BillingLedger::changePlan(const std::string& accountId, const CatalogPlan& 
   s.billingCycle = cycle;
   s.cancelAt.reset();
   subscriptions_.save(s);
-  invoice(accountId, "Change to the " + plan.name + " plan", cyclePrice(plan, cycle) * 100,
-          "paid");
+  invoice(accountId, "Change to the " + plan.name + " plan", cyclePrice(plan, cycle) * 100, "paid");
   applyLimits(accountId);
 }
 
@@ -160,8 +159,7 @@ void BillingLedger::settlePayment(const std::string& accountId) {
     subscriptions_.save(*s);
   }
   subscriptions_.db().execute(
-      "UPDATE invoices SET status = 'paid' WHERE account_id = ? AND status = 'open'",
-      {accountId});
+      "UPDATE invoices SET status = 'paid' WHERE account_id = ? AND status = 'open'", {accountId});
   applyLimits(accountId);
 }
 
@@ -200,7 +198,8 @@ json BillingLedger::subscriptionJson(const std::string& accountId) {
 
 json BillingLedger::paymentStatusJson(const std::string& accountId) {
   const auto issue = subscriptions_.paymentIssue(accountId);
-  if (!issue) return {{"hasIssue", false}, {"retryCount", 0}, {"maxRetries", 3}, {"isSuspended", false}};
+  if (!issue)
+    return {{"hasIssue", false}, {"retryCount", 0}, {"maxRetries", 3}, {"isSuspended", false}};
   json out = {{"hasIssue", true},
               {"retryCount", issue->retryCount},
               {"maxRetries", issue->maxRetries},

@@ -48,9 +48,9 @@ void requireOwnCustomer(BillingDependencies& d, const User& user, const std::str
 }
 
 Reply sessionAnswer(BillingDependencies& d, const CheckoutSession& session) {
-  return created({{"sessionId", session.id},
-                  {"sessionUrl", d.chatbots.origin.url(checkoutPagePath(session))}},
-                 "Checkout session created");
+  return created(
+      {{"sessionId", session.id}, {"sessionUrl", d.chatbots.origin.url(checkoutPagePath(session))}},
+      "Checkout session created");
 }
 
 Reply listPlans(BillingDependencies& d, Context& c) {
@@ -69,9 +69,12 @@ Reply subscription(BillingDependencies& d, Context& c) {
 json metric(const char* name, std::int64_t used, std::int64_t limit, const char* unit) {
   const bool unlimited = limit == kUnlimited;
   const auto percentage = limit > 0 ? used * 100 / limit : 0;
-  return {{"name", name},       {"used", used},
-          {"limit", limit},     {"unit", unit},
-          {"percentage", percentage}, {"isUnlimited", unlimited}};
+  return {{"name", name},
+          {"used", used},
+          {"limit", limit},
+          {"unit", unit},
+          {"percentage", percentage},
+          {"isUnlimited", unlimited}};
 }
 
 Reply usage(BillingDependencies& d, Context& c) {
@@ -79,17 +82,17 @@ Reply usage(BillingDependencies& d, Context& c) {
   auto lock = d.chatbots.chatbots.db().lock();
   const auto plan = d.chatbots.plans.find(user.accountId);
   const auto totals = d.chatbots.chatbots.totals(user.accountId);
-  const auto seats = d.chatbots.chatbots.db()
-                         .queryInteger("SELECT COUNT(*) FROM users WHERE account_id = ?",
-                                       {user.accountId})
-                         .value_or(1);
-  return ok({{"metrics",
-              json::array({metric("chatBot", totals.count, plan.chatbotLimit, "bots"),
-                           metric("messageCredit", totals.used, plan.totalCredits, "messages"),
-                           metric("knowledgeBase", totals.trainingCharacters,
-                                  plan.trainingCharacterLimit, "characters"),
-                           metric("teamSeats", seats, plan.teamSeats, "seats"),
-                           metric("removeBranding", 0, 0, "")})}});
+  const auto seats =
+      d.chatbots.chatbots.db()
+          .queryInteger("SELECT COUNT(*) FROM users WHERE account_id = ?", {user.accountId})
+          .value_or(1);
+  return ok(
+      {{"metrics", json::array({metric("chatBot", totals.count, plan.chatbotLimit, "bots"),
+                                metric("messageCredit", totals.used, plan.totalCredits, "messages"),
+                                metric("knowledgeBase", totals.trainingCharacters,
+                                       plan.trainingCharacterLimit, "characters"),
+                                metric("teamSeats", seats, plan.teamSeats, "seats"),
+                                metric("removeBranding", 0, 0, "")})}});
 }
 
 Reply paymentStatus(BillingDependencies& d, Context& c) {
@@ -124,12 +127,12 @@ Reply billingHistory(BillingDependencies& d, Context& c) {
   json list = json::array();
   for (const auto& invoice : d.ledger.subscriptions().invoices(user.accountId, limit)) {
     const json entry = {{"id", invoice.id},
-                  {"date", invoice.date},
-                  {"description", invoice.description},
-                  {"number", invoice.number},
-                  {"amount", static_cast<double>(invoice.amountCents) / 100.0},
-                  {"currency", invoice.currency},
-                  {"status", invoice.status}};
+                        {"date", invoice.date},
+                        {"description", invoice.description},
+                        {"number", invoice.number},
+                        {"amount", static_cast<double>(invoice.amountCents) / 100.0},
+                        {"currency", invoice.currency},
+                        {"status", invoice.status}};
     list.push_back(entry);
   }
   return ok({{"invoices", list}});
@@ -176,8 +179,8 @@ Reply createAddonCheckout(BillingDependencies& d, Context& c) {
   if (!problems.empty()) fail(400, problems);
   const auto* addon = findCatalogPlan(*addonPlanId);
   // Seats are bought from the team view too, by whoever manages the team.
-  const auto duty = addon && addon->slug == kTeamSeatsSlug ? AccountDuty::kTeamManagement
-                                                           : AccountDuty::kBilling;
+  const auto duty =
+      addon && addon->slug == kTeamSeatsSlug ? AccountDuty::kTeamManagement : AccountDuty::kBilling;
   const auto& user = AccessGuard(d.chatbots).account(c, duty);
   if (!addon || addon->type != "ADD_ON") fail(404, "Add-on not found");
   const auto priced = findByPrice(*priceId);
@@ -213,9 +216,8 @@ Reply portal(BillingDependencies& d, Context& c) {
                                            .details = {{"paymentIssue", issue}},
                                            .successUrl = *returnUrl,
                                            .cancelUrl = *returnUrl});
-  return created(
-      {{"portalSessionUrl", d.chatbots.origin.url(checkoutPagePath(session))}},
-      "Portal session created");
+  return created({{"portalSessionUrl", d.chatbots.origin.url(checkoutPagePath(session))}},
+                 "Portal session created");
 }
 
 Reply checkoutStatus(BillingDependencies& d, Context& c) {
@@ -248,8 +250,9 @@ Reply changePlan(BillingDependencies& d, Context& c) {
     fail(400, plan.name + " cannot be bought here");
   }
   const auto* current = findCatalogPlan(subscription->planId);
-  const bool paidInForce = (subscription->status == "ACTIVE" || subscription->status == "TRIALING") &&
-                           current && current->price > 0;
+  const bool paidInForce =
+      (subscription->status == "ACTIVE" || subscription->status == "TRIALING") && current &&
+      current->price > 0;
   if (!paidInForce) fail(400, "Start a checkout to subscribe to a paid plan");
   d.ledger.changePlan(user.accountId, plan, cycle);
   return ok({{"subscription", d.ledger.subscriptionJson(user.accountId)}}, "Plan changed");
@@ -264,15 +267,14 @@ Reply cancelSubscription(BillingDependencies& d, Context& c) {
   if (!subscription || subscription->id != c.param("id")) fail(404, "Subscription not found");
   if (subscription->status == "CANCELED") fail(400, "The subscription is already canceled");
   d.ledger.cancel(user.accountId);
-  return ok({{"subscription", d.ledger.subscriptionJson(user.accountId)}},
-            "Subscription canceled");
+  return ok({{"subscription", d.ledger.subscriptionJson(user.accountId)}}, "Subscription canceled");
 }
 
 Reply cancelAddon(BillingDependencies& d, Context& c) {
   AccessGuard guard(d.chatbots);
   guard.account(c, AccountDuty::kBilling);
-  const auto addon = guard.accountRow(c, d.ledger.subscriptions().findAddon(c.param("id")),
-                                      "Add-on not found");
+  const auto addon =
+      guard.accountRow(c, d.ledger.subscriptions().findAddon(c.param("id")), "Add-on not found");
   const auto& body = c.body();
   std::vector<std::string> problems;
   const std::optional<std::int64_t> quantity =

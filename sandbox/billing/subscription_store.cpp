@@ -63,20 +63,20 @@ SubscriptionStore::SubscriptionStore(Database& db) : db_(db) { db_.runScript(kSc
 
 std::optional<Subscription> SubscriptionStore::find(const std::string& accountId) {
   std::optional<Subscription> found;
-  db_.query(std::string("SELECT ") + kSubscriptionColumns +
-                " FROM subscriptions WHERE account_id = ?",
-            {accountId}, [&](const Row& row) {
-              found = Subscription{.id = row.text(0),
-                                   .accountId = row.text(1),
-                                   .planId = row.text(2),
-                                   .status = row.text(3),
-                                   .billingCycle = row.text(4),
-                                   .currentPeriodStart = row.text(5),
-                                   .currentPeriodEnd = row.text(6),
-                                   .cancelAt = row.optionalText(7),
-                                   .trialEnd = row.optionalText(8),
-                                   .stripeCustomerId = row.text(9)};
-            });
+  db_.query(
+      std::string("SELECT ") + kSubscriptionColumns + " FROM subscriptions WHERE account_id = ?",
+      {accountId}, [&](const Row& row) {
+        found = Subscription{.id = row.text(0),
+                             .accountId = row.text(1),
+                             .planId = row.text(2),
+                             .status = row.text(3),
+                             .billingCycle = row.text(4),
+                             .currentPeriodStart = row.text(5),
+                             .currentPeriodEnd = row.text(6),
+                             .cancelAt = row.optionalText(7),
+                             .trialEnd = row.optionalText(8),
+                             .stripeCustomerId = row.text(9)};
+      });
   return found;
 }
 
@@ -125,8 +125,7 @@ void SubscriptionStore::setAddon(const std::string& id, const std::string& statu
               {status, quantity, id});
 }
 
-std::vector<Invoice> SubscriptionStore::invoices(const std::string& accountId,
-                                                 std::int64_t limit) {
+std::vector<Invoice> SubscriptionStore::invoices(const std::string& accountId, std::int64_t limit) {
   std::vector<Invoice> list;
   db_.query(
       "SELECT id, account_id, date, description, number, amount_cents, currency, status "

@@ -35,9 +35,10 @@ std::string sessionPage(const CheckoutSession& session) {
             htmlEscape(session.cancelUrl) + "\">Return to Palvinor</a></p>";
   } else if (isPortal(session)) {
     if (session.status == "open" && session.details.value("paymentIssue", false)) {
-      body += "<p>Your last payment failed. Update your card to settle the balance.</p>"
-              "<form method=post action=\"" +
-              action + "/pay\"><button class=pay>Update payment method</button></form>";
+      body +=
+          "<p>Your last payment failed. Update your card to settle the balance.</p>"
+          "<form method=post action=\"" +
+          action + "/pay\"><button class=pay>Update payment method</button></form>";
     } else {
       body += "<p>Your payment method and invoices are up to date.</p>";
     }
@@ -65,21 +66,23 @@ void notFound(httplib::Response& res) {
 std::string checkoutPagePath(const CheckoutSession& session) { return "/checkout/" + session.id; }
 
 void addCheckoutPages(httplib::Server& server, CheckoutSessions& sessions) {
-  server.Get(R"(/checkout/(cs_[A-Za-z0-9_\-]{1,64}))", [&sessions](const httplib::Request& req, httplib::Response& res) {
-    const auto session = sessions.find(req.matches[1].str());
+  server.Get(R"(/checkout/(cs_[A-Za-z0-9_\-]{1,64}))",
+             [&sessions](const httplib::Request& req, httplib::Response& res) {
+               const auto session = sessions.find(req.matches[1].str());
+               if (!session) return notFound(res);
+               res.set_content(sessionPage(*session), kHtml);
+             });
+  server.Post(R"(/checkout/(cs_[A-Za-z0-9_\-]{1,64})/pay)", [&sessions](const httplib::Request& req,
+                                                                        httplib::Response& res) {
+    const auto id = req.matches[1].str();
+    const auto session = sessions.find(id);
     if (!session) return notFound(res);
-    res.set_content(sessionPage(*session), kHtml);
+    // A repeated "Pay" (a second tab, the back button) lands on the same address
+    // but changes nothing.
+    sessions.pay(id);
+    const auto now = sessions.find(id);
+    res.set_redirect(now && now->status == "canceled" ? now->cancelUrl : now->successUrl, 303);
   });
-  server.Post(R"(/checkout/(cs_[A-Za-z0-9_\-]{1,64})/pay)",
-              [&sessions](const httplib::Request& req, httplib::Response& res) {
-                const auto id = req.matches[1].str();
-                const auto session = sessions.find(id);
-                if (!session) return notFound(res);
-                // A repeated "Pay" (a second tab, the back button) lands on the same address
-                // but changes nothing.
-                sessions.pay(id);
-                res.set_redirect(session->successUrl, 303);
-              });
   server.Post(R"(/checkout/(cs_[A-Za-z0-9_\-]{1,64})/cancel)",
               [&sessions](const httplib::Request& req, httplib::Response& res) {
                 const auto id = req.matches[1].str();

@@ -54,8 +54,7 @@ bool isWebAddress(const std::string& text) {
   return std::regex_match(text, address);
 }
 
-CheckoutSessions::CheckoutSessions(Database& db, Clock clock)
-    : db_(db), clock_(std::move(clock)) {
+CheckoutSessions::CheckoutSessions(Database& db, Clock clock) : db_(db), clock_(std::move(clock)) {
   db_.runScript(kSchema);
 }
 
@@ -109,9 +108,10 @@ bool CheckoutSessions::pay(const std::string& id) {
   bool paid = false;
   db_.transaction([&] {
     // The status guard makes the payment single even if two requests race past find().
-    paid = db_.execute("UPDATE checkout_sessions SET status = 'paid' WHERE id = ? AND status = "
-                       "'open'",
-                       {id}) == 1;
+    paid = db_.execute(
+               "UPDATE checkout_sessions SET status = 'paid' WHERE id = ? AND status = "
+               "'open'",
+               {id}) == 1;
     if (paid && fulfil) fulfil(*session);
   });
   return paid;
