@@ -1,0 +1,24 @@
+// Pictures of a view for looking at after a change: both themes, both window sizes.
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { REPO } from './services.mjs';
+
+export const SHOTS = join(REPO, 'build', 'screenshots');
+export const SHOT_SIZES = [
+  { width: 1024, height: 700 },
+  { width: 1920, height: 1080 },
+];
+
+/** Saves build/screenshots/NAME-THEME-WxH.png for each theme and size, then restores the usual size. */
+export async function themedScreenshots(page, name) {
+  mkdirSync(SHOTS, { recursive: true });
+  for (const theme of ['light', 'dark']) {
+    const current = await page.evaluate(() => document.documentElement.dataset.theme);
+    if (current !== theme) await page.getByRole('button', { name: 'Toggle theme' }).click();
+    for (const size of SHOT_SIZES) {
+      await page.setViewportSize(size);
+      await page.screenshot({ path: join(SHOTS, `${name}-${theme}-${size.width}x${size.height}.png`) });
+    }
+  }
+  await page.setViewportSize({ width: 1280, height: 800 });
+}
