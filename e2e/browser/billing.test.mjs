@@ -50,6 +50,7 @@ describe('plans and billing in the browser', () => {
     await rows.first().waitFor();
     assert.match(await rows.first().innerText(), /Growth plan \(monthly\)\s+\$99\.00\s+Paid/);
     assert.deepEqual(await seriousViolations(page, 'section.pv-view'), []);
+    await page.locator('.pv-bill-history').scrollIntoViewIfNeeded();
     await themedScreenshots(page, 'billing-history');
     await page.close();
   });
