@@ -37,8 +37,9 @@ describe('buying a plan in the real app', () => {
 
     await session.waitFor(
       `const b = document.querySelector('button[aria-label="Upgrade: Basic"]');
-       if (b && !b.disabled) b.click();
-       return !!b && !b.disabled;`,
+       const ready = !!b && !b.disabled;
+       if (ready) b.click();
+       return ready;`,
       { message: 'the Basic card' },
     );
     await visibleText(session, 'Continue in your browser');
