@@ -99,7 +99,6 @@ Reply paymentStatus(BillingDependencies& d, Context& c) {
   const auto& user = AccessGuard(d.chatbots).account(c);
   auto status = d.ledger.paymentStatusJson(user.accountId);
   if (status.value("hasIssue", false)) {
-    const auto customer = d.ledger.ensureCustomer(user.accountId);
     const auto portal = d.checkouts.create({.accountId = user.accountId,
                                             .kind = kPortalSession,
                                             .title = "Update payment method",
