@@ -8,6 +8,7 @@ import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, wr
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { appBinary, launchApp, secondLaunch } from '../lib/real-app.mjs';
+import { waitUntil } from '../lib/app-flows.mjs';
 
 function sandboxBinary() {
   // build/src/palvinor beside build/sandbox/palvinor-sandbox
@@ -33,16 +34,6 @@ function startSandbox() {
     child.stderr.on('data', (chunk) => (output += chunk));
     child.on('error', reject);
   });
-}
-
-async function waitUntil(check, { timeout = 15000, message = 'condition' } = {}) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${message}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
 }
 
 describe('Google sign-in through the consent page', () => {

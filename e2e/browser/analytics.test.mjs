@@ -2,37 +2,15 @@
 // a chat in the dashboard's own panel is counted at once, and the report follows a period.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
-import { join } from 'node:path';
 import { launchBrowser, signIn, signedInAs } from '../lib/browser.mjs';
 import { seriousViolations } from '../lib/axe.mjs';
 import { ACME_SUPPORT } from '../lib/chat-flows.mjs';
-import { REPO } from '../lib/services.mjs';
-
-const SHOTS = join(REPO, 'build', 'screenshots');
-const SIZES = [
-  { width: 1024, height: 700 },
-  { width: 1920, height: 1080 },
-];
+import { screenshots } from '../lib/screenshots.mjs';
 
 /** The figure a stat card shows, as a number. */
 async function cardFigure(page, caption) {
   const text = await page.getByRole('region', { name: caption }).locator('.pv-an-stat-value').innerText();
   return Number(text.split(' ')[0].replaceAll(',', ''));
-}
-
-/** Pictures of the view in both themes and both window sizes, for looking at. */
-async function screenshots(page, name) {
-  mkdirSync(SHOTS, { recursive: true });
-  for (const theme of ['light', 'dark']) {
-    const current = await page.evaluate(() => document.documentElement.dataset.theme);
-    if (current !== theme) await page.getByRole('button', { name: 'Toggle theme' }).click();
-    for (const size of SIZES) {
-      await page.setViewportSize(size);
-      await page.screenshot({ path: join(SHOTS, `${name}-${theme}-${size.width}x${size.height}.png`) });
-    }
-  }
-  await page.setViewportSize({ width: 1280, height: 800 });
 }
 
 async function openOwnerView(browser, label, heading) {

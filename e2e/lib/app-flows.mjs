@@ -66,3 +66,14 @@ export function storedRefreshToken() {
     return null;
   }
 }
+
+/** Polls `check` (sync or async) every 100 ms until it answers something truthy, and answers that. */
+export async function waitUntil(check, { timeout = 15000, message = 'condition' } = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${message}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}

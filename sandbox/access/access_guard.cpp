@@ -37,6 +37,20 @@ Chatbot AccessGuard::rowChatbot(Context& c, const std::optional<std::string>& ch
   return found;
 }
 
+const User& AccessGuard::account(Context& c) {
+  const User& user = c.requireUser();
+  requireAccountMember(user);
+  return user;
+}
+
+const User& AccessGuard::account(Context& c, AccountDuty duty) {
+  const User& user = c.requireUser();
+  if (!allowsDuty(user, duty)) fail(403, kForbiddenMessage);
+  return user;
+}
+
+void AccessGuard::fail404(std::string_view notFound) { fail(404, std::string(notFound)); }
+
 void AccessGuard::require(Context& c, const Chatbot& chatbot, Area area, Action action) {
   if (!may(c.requireUser(), chatbot, area, action)) fail(403, kForbiddenMessage);
 }

@@ -63,12 +63,27 @@ class AccessGuard {
   void require(Context& c, const Chatbot& chatbot, Area area, Action action);
   bool may(const User& user, const Chatbot& chatbot, Area area, Action action);
 
+  // The signed-in caller when they may read the account's own figures (plan, usage,
+  // invoices): anyone of the account but a team member (403).
+  const User& account(Context& c);
+  // ... and may carry out `duty` for it (403).
+  const User& account(Context& c, AccountDuty duty);
+  // A row of an account (a checkout session, an add-on) as its store found it: 404
+  // `notFound` unless it exists and belongs to the caller's account.
+  template <typename Row>
+  Row accountRow(Context& c, std::optional<Row> found, std::string_view notFound) {
+    if (!found || found->accountId != c.requireUser().accountId) fail404(notFound);
+    return std::move(*found);
+  }
+
   // The ids of every bot the caller can see (lists that span bots, like the outbox).
   std::set<std::string> visibleChatbotIds(const User& user);
 
   ChatbotServices& services() { return chatbots_; }
 
  private:
+  [[noreturn]] static void fail404(std::string_view notFound);
+
   ChatbotServices chatbots_;
 };
 

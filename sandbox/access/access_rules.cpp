@@ -92,4 +92,8 @@ bool allows(const User& user, const std::optional<Assignment>& assignment, Area 
   return false;
 }
 
+bool allowsDuty(const User& user, AccountDuty duty) {
+  return adminKeyGranted(user, duty == AccountDuty::kBilling ? "billing" : "teamManagement");
+}
+
 }  // namespace palvinor::sandbox

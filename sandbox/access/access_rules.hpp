@@ -39,4 +39,10 @@ std::optional<std::string_view> adminKeyFor(Area area);
 bool allows(const User& user, const std::optional<Assignment>& assignment, Area area,
             Action action);
 
+// What an account's managers do outside any bot: its plan and payments, its team. Owners
+// and super admins may; admins through the `adminPermissions` key of the same name
+// (everything when they have none); team members never.
+enum class AccountDuty { kBilling, kTeamManagement };
+bool allowsDuty(const User& user, AccountDuty duty);
+
 }  // namespace palvinor::sandbox

@@ -53,24 +53,6 @@ Reply features(ChatbotServices& s, Context& c) {
                                            s.chatbots.totals(user.accountId), seats)}});
 }
 
-Reply subscriptionDisplay(ChatbotServices& s, Context& c) {
-  const auto& user = c.requireUser();
-  const auto plan = s.plans.find(user.accountId);
-  return ok({{"subscription",
-              {{"id", "sub_" + plan.accountId},
-               {"planId", plan.planId},
-               {"plan",
-                {{"name", plan.planName},
-                 {"type", plan.planType},
-                 {"price", plan.price},
-                 {"discountedPrice", plan.price}}},
-               {"status", "ACTIVE"},
-               {"billingCycle", "month"},
-               {"currentPeriodStart", plan.periodStart},
-               {"currentPeriodEnd", plan.periodEnd},
-               {"subscriptionAddons", json::array()}}}});
-}
-
 // Only raster images keep their type: anything else (SVG and HTML included) could run
 // script on the sandbox's origin, so it goes out as plain bytes.
 std::string servedType(const std::string& type) {
@@ -135,7 +117,6 @@ void addAccountRoutes(Router& router, ChatbotServices services) {
   router.get("/chatbot/analytics/user", bind(usage));
   router.get("/chatbot/analytics/message-allocation", bind(allocation));
   router.get("/user/feature-usage/status", bind(features));
-  router.get("/subscription/me/display", bind(subscriptionDisplay));
   router.post("/files/public", bind(uploadPublicFiles));
   router.get("/files/public/:id", bind(getPublicFile));
 }

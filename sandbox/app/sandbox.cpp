@@ -13,6 +13,10 @@
 #include "auth/auth_routes.hpp"
 #include "auth/refresh_tokens.hpp"
 #include "auth/sign_in_codes.hpp"
+#include "billing/billing_ledger.hpp"
+#include "billing/billing_routes.hpp"
+#include "billing/billing_seed.hpp"
+#include "billing/subscription_store.hpp"
 #include "chatbots/assignments.hpp"
 #include "chatbots/chatbot_store.hpp"
 #include "chatbots/routes/chatbot_routes.hpp"
@@ -52,10 +56,13 @@
 #include "leads/lead_seed.hpp"
 #include "leads/lead_store.hpp"
 #include "oauth/oauth_routes.hpp"
+#include "payments/checkout_pages.hpp"
+#include "payments/checkout_sessions.hpp"
 #include "plans/account_plan.hpp"
 #include "recipients/mail_outbox.hpp"
 #include "recipients/recipient_routes.hpp"
 #include "recipients/recipient_store.hpp"
+#include "seed/demo_accounts.hpp"
 #include "support/support_routes.hpp"
 #include "support/support_store.hpp"
 #include "updates/update_routes.hpp"
@@ -103,6 +110,9 @@ struct Sandbox::Parts {
         translations(db, kTranslationDelay),
         supportMessages(db),
         visitors(config.fixedCode ? fixedCode(*config.fixedCode) : randomCodes()),
+        subscriptions(db),
+        checkouts(db, config.clock),
+        ledger(subscriptions, plans, config.clock),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
         router(server, [this](std::string_view token) { return authenticate(token); }) {}
@@ -139,6 +149,9 @@ struct Sandbox::Parts {
   SupportStore supportMessages;
   VisitorSessions visitors;
   RateLimiter visitorLimits;
+  SubscriptionStore subscriptions;
+  CheckoutSessions checkouts;
+  BillingLedger ledger;
   AccessTokens accessTokens;
   ServedOrigin origin;
   HttpServer server;
@@ -166,6 +179,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
     seedVisitorChats(p.conversations, p.translations, p.config.clock());
     seedDemoGapChats(p.conversations, p.knowledge, p.gaps, p.config.clock());
     seedDemoActivity(p.db, p.conversations, p.knowledge, p.settings, p.config.clock());
+    seedBilling(p.ledger, p.users, kDemoOwner.id(), p.config.clock());
   }
   addAuthRoutes(p.router, AuthDependencies{
                               .users = p.users,
@@ -264,6 +278,10 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                   .announce = p.config.codeOutput};
   addDeploySettingsRoutes(p.router, deploy);
   addVisitorRoutes(p.router, deploy);
+  addCheckoutPages(p.server, p.checkouts);
+  addBillingRoutes(
+      p.router,
+      BillingDependencies{.ledger = p.ledger, .checkouts = p.checkouts, .chatbots = chatbots});
 }
 
 Sandbox::~Sandbox() { stop(); }

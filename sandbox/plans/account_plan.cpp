@@ -61,4 +61,15 @@ void AccountPlans::insertIfAbsent(const AccountPlan& plan) {
        plan.trainingCharacterLimit, plan.teamSeats, plan.periodStart, plan.periodEnd});
 }
 
+void AccountPlans::save(const AccountPlan& plan) {
+  db_.execute(
+      "INSERT OR REPLACE INTO account_plans (account_id, plan_id, plan_name, plan_type, price, "
+      "total_credits, chatbot_limit, private_chatbot_limit, active_bot_limit, "
+      "training_character_limit, team_seats, period_start, period_end) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {plan.accountId, plan.planId, plan.planName, plan.planType, plan.price, plan.totalCredits,
+       plan.chatbotLimit, plan.privateChatbotLimit, plan.activeChatbotLimit,
+       plan.trainingCharacterLimit, plan.teamSeats, plan.periodStart, plan.periodEnd});
+}
+
 }  // namespace palvinor::sandbox

@@ -34,6 +34,8 @@ class AccountPlans {
   // An account without a stored plan is on the free plan.
   AccountPlan find(const std::string& accountId);
   void insertIfAbsent(const AccountPlan& plan);
+  // Replaces the account's allowances (a payment, a plan change, an add-on).
+  void save(const AccountPlan& plan);
 
  private:
   Database& db_;

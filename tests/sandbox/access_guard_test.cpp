@@ -271,6 +271,67 @@ const std::vector<Refusal>& refusals() {
        R"({"editedTranscript":"Spy text"})", 404},
       {kStrangers, "DELETE", "/audio-transcriptions/{audioReview}", "", 404},
       {{Caller::kMember}, "DELETE", "/audio-transcriptions/{audioReview}", "", 403},
+      // Plans and payments: another account's rows do not exist for the caller; changing
+      // anything needs the billing grant, which the admin and team members lack.
+      {{Caller::kIntruder}, "GET", "/stripe/checkout-session/{checkoutSession}", "", 404},
+      {{Caller::kIntruder}, "POST", "/subscription/addon/{addon}/cancel", "{}", 404},
+      {{Caller::kIntruder},
+       "POST",
+       "/subscription/{subscription}/cancel",
+       R"({"cancelReason":"User downgraded from desktop app"})",
+       404},
+      {{Caller::kIntruder},
+       "POST",
+       "/subscription/change-plan",
+       R"({"subscriptionId":"{subscription}","newPlanId":"plan_basic","immediate":true,"billingCycle":"monthly"})",
+       404},
+      {{Caller::kIntruder},
+       "POST",
+       "/stripe/update-subscription",
+       R"({"customerId":"{customer}","returnUrl":"http://127.0.0.1:7/return?status=portal"})",
+       404},
+      {{Caller::kIntruder},
+       "POST",
+       "/stripe/create-checkout-session",
+       R"({"customerId":"{customer}","priceId":"price_basic_month","successUrl":"http://127.0.0.1:7/r","cancelUrl":"http://127.0.0.1:7/r"})",
+       404},
+      {{Caller::kAdmin, Caller::kMember, Caller::kUnassigned},
+       "GET",
+       "/stripe/checkout-session/{checkoutSession}",
+       "",
+       403},
+      {{Caller::kAdmin, Caller::kMember, Caller::kUnassigned},
+       "POST",
+       "/subscription/addon/{addon}/cancel",
+       "{}",
+       403},
+      {{Caller::kAdmin, Caller::kMember},
+       "POST",
+       "/subscription/{subscription}/cancel",
+       R"({"cancelReason":"User downgraded from desktop app"})",
+       403},
+      {{Caller::kAdmin, Caller::kMember},
+       "POST",
+       "/subscription/change-plan",
+       R"({"subscriptionId":"{subscription}","newPlanId":"plan_basic","immediate":true,"billingCycle":"monthly"})",
+       403},
+      {{Caller::kAdmin, Caller::kMember},
+       "POST",
+       "/stripe/update-subscription",
+       R"({"customerId":"{customer}","returnUrl":"http://127.0.0.1:7/return?status=portal"})",
+       403},
+      {{Caller::kAdmin, Caller::kMember},
+       "POST",
+       "/stripe/create-checkout-session",
+       R"({"customerId":"{customer}","priceId":"price_basic_month","successUrl":"http://127.0.0.1:7/r","cancelUrl":"http://127.0.0.1:7/r"})",
+       403},
+      {{Caller::kAdmin, Caller::kMember},
+       "POST",
+       "/stripe/create-addon-checkout-session",
+       R"({"customerId":"{customer}","addonPlanId":"addon_team_seats","stripePriceId":"price_seats_month","quantity":2,"successUrl":"http://127.0.0.1:7/r","cancelUrl":"http://127.0.0.1:7/r"})",
+       403},
+      {{Caller::kAdmin, Caller::kMember}, "GET", "/stripe/billing-history?limit=20", "", 403},
+      {{Caller::kMember, Caller::kUnassigned}, "GET", "/subscription/me/active", "", 403},
       // Chat documents.
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/tier-limits", "", 404},
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/upload-limits/{conversation}", "", 404},
@@ -370,6 +431,20 @@ class AccessGuardTest : public ::testing::Test {
                     R"({"files":[{"fileName":"kept.wav","mimeType":"audio/wav","fileSize":4}],)"
                     R"("chatbotId":"{acme}"})"))[0]
             .value("audioTranscriptionId", "");
+    // A paid add-on and the checkout that bought it.
+    ids_["checkoutSession"] = jsonOf(send(
+        owner_, "POST", "/stripe/create-addon-checkout-session",
+        R"({"addonPlanId":"addon_team_seats","stripePriceId":"price_seats_month",)"
+        R"("quantity":2,"successUrl":"http://127.0.0.1:7/r","cancelUrl":"http://127.0.0.1:7/r"})"))
+                                  ["data"]
+                                      .value("sessionId", "");
+    sandbox_.client().Post("/checkout/" + ids_["checkoutSession"] + "/pay", "",
+                           "application/x-www-form-urlencoded");
+    const auto subscription =
+        jsonOf(send(owner_, "GET", "/subscription/me/active"))["data"]["subscription"];
+    ids_["subscription"] = subscription.value("id", "");
+    ids_["customer"] = subscription.value("stripeCustomerId", "");
+    ids_["addon"] = subscription["subscriptionAddons"][0].value("id", "");
     // Mail the owner's account has sent, for the outbox to hold.
     send(owner_, "POST", "/leads/send-to-emails", R"({"leadId":"{lead}"})");
     for (const auto& [name, id] : ids_) ASSERT_FALSE(id.empty()) << name;
@@ -421,6 +496,9 @@ class AccessGuardTest : public ::testing::Test {
         "/documents/download/{knowledgeDocument}",
         "/audio-transcriptions/{audioReview}",
         "/audio-transcriptions/{audioUpload}",
+        "/subscription/me/active",
+        "/stripe/billing-history?limit=20",
+        "/user/feature-usage/status",
     };
     for (const char* chatbot : {"{acme}", "{nimbus}", "{harbor}"}) {
       const std::string b = chatbot;

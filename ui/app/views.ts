@@ -60,7 +60,7 @@ export const viewRegistry: readonly FrameView[] = [
   view('aibuilder', 'AI builder', placeholder, { section: 'ADVANCED', icon: icons.AiBuilderIcon }),
   // In the collapsed sidebar only; the expanded one reaches them through the account menu.
   view('team', 'Team', placeholder, { icon: icons.TeamIcon }),
-  view('billing', 'Plans & Billing', placeholder, { icon: icons.BillingIcon }),
+  view('billing', 'Plans & Billing', () => import('../billing/BillingView'), { icon: icons.BillingIcon }),
   view('managebots', 'Manage Bots', () => import('../bots/ManageBotsView')),
   view('account', 'Account', placeholder),
   view('support', 'Support', () => import('../support/SupportView')),

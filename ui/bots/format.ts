@@ -1,13 +1,5 @@
-/** n/1,000,000 "M" or n/1,000 "K", one decimal unless exact; smaller values as plain digits. */
-export function formatCompactCount(n: number): string {
-  const compact = (unit: number, suffix: string) => {
-    const value = n / unit;
-    return `${n % unit === 0 ? String(value) : value.toFixed(1)}${suffix}`;
-  };
-  if (n >= 1_000_000) return compact(1_000_000, 'M');
-  if (n >= 1_000) return compact(1_000, 'K');
-  return String(n);
-}
+// Shared with the plans view, which shows the same compact counts.
+export { formatCompactCount } from '../core/format/compactCount';
 
 /** A share as a whole percentage in 0–100; 0 for an empty or negative whole. */
 export function clampedPercent(part: number, whole: number): number {
