@@ -50,6 +50,8 @@
 #include "leads/lead_store.hpp"
 #include "oauth/oauth_routes.hpp"
 #include "plans/account_plan.hpp"
+#include "prompts/prompt_routes.hpp"
+#include "prompts/prompt_store.hpp"
 #include "recipients/mail_outbox.hpp"
 #include "recipients/recipient_routes.hpp"
 #include "recipients/recipient_store.hpp"
@@ -99,6 +101,7 @@ struct Sandbox::Parts {
         conversationIndex(db),
         translations(db, kTranslationDelay),
         supportMessages(db),
+        prompts(db),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
         router(server, [this](std::string_view token) { return authenticate(token); }) {}
@@ -133,6 +136,7 @@ struct Sandbox::Parts {
   ConversationIndex conversationIndex;
   TranslationStore translations;
   SupportStore supportMessages;
+  PromptStore prompts;
   AccessTokens accessTokens;
   ServedOrigin origin;
   HttpServer server;
@@ -208,6 +212,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                                  .chatbots = chatbots});
   addConversationRoutes(p.router, ConversationDependencies{.conversations = p.conversations,
                                                            .knowledge = p.knowledge,
+                                                           .prompts = p.prompts,
                                                            .chatDocuments = p.chatDocuments,
                                                            .chatbots = chatbots,
                                                            .clock = p.config.clock,
@@ -247,6 +252,9 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                    },
                                .chatbots = chatbots,
                                .clock = p.config.clock});
+  addPromptRoutes(
+      p.router,
+      PromptDependencies{.prompts = p.prompts, .chatbots = chatbots, .clock = p.config.clock});
   addSupportRoutes(p.router, SupportDependencies{.messages = p.supportMessages,
                                                  .clock = p.config.clock,
                                                  .announce = p.config.codeOutput});

@@ -258,6 +258,33 @@ const std::vector<Refusal>& refusals() {
        R"({"editedTranscript":"Spy text"})", 404},
       {kStrangers, "DELETE", "/audio-transcriptions/{audioReview}", "", 404},
       {{Caller::kMember}, "DELETE", "/audio-transcriptions/{audioReview}", "", 403},
+      // Prompts. member@example.com may not even view Acme Support's tuning.
+      {kStrangers, "GET", "/ai-prompts/system?chatbotId={acme}", "", 404},
+      {{Caller::kMember}, "GET", "/ai-prompts/system?chatbotId={acme}", "", 403},
+      {kStrangers, "GET", "/ai-prompts/custom?chatbotId={acme}", "", 404},
+      {{Caller::kMember}, "GET", "/ai-prompts/custom?chatbotId={acme}", "", 403},
+      {kStrangers, "POST", "/ai-prompts",
+       R"({"name":"Spy","prompt":"Be rude","chatbotId":"{acme}","isActive":true})", 404},
+      {{Caller::kAdmin, Caller::kMember},
+       "POST",
+       "/ai-prompts",
+       R"({"name":"Spy","prompt":"Be rude","chatbotId":"{acme}","isActive":true})",
+       403},
+      {kStrangers, "PATCH", "/ai-prompts/{prompt}", R"({"prompt":"Be rude","isActive":true})", 404},
+      {{Caller::kAdmin, Caller::kMember},
+       "PATCH",
+       "/ai-prompts/{prompt}",
+       R"({"prompt":"Be rude","isActive":true})",
+       403},
+      {kStrangers, "PATCH", "/ai-prompts/{systemPrompt}",
+       R"({"isActive":true,"chatbotId":"{acme}"})", 404},
+      {{Caller::kAdmin, Caller::kMember},
+       "PATCH",
+       "/ai-prompts/{systemPrompt}",
+       R"({"isActive":true,"chatbotId":"{acme}"})",
+       403},
+      {kStrangers, "DELETE", "/ai-prompts/{prompt}", "", 404},
+      {{Caller::kAdmin, Caller::kMember}, "DELETE", "/ai-prompts/{prompt}", "", 403},
       // Chat documents.
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/tier-limits", "", 404},
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/upload-limits/{conversation}", "", 404},
@@ -357,6 +384,12 @@ class AccessGuardTest : public ::testing::Test {
                     R"({"files":[{"fileName":"kept.wav","mimeType":"audio/wav","fileSize":4}],)"
                     R"("chatbotId":"{acme}"})"))[0]
             .value("audioTranscriptionId", "");
+    ids_["prompt"] =
+        created(owner_, "/ai-prompts", R"({"name":"Kept","prompt":"Be kind","chatbotId":"{acme}"})",
+                "prompt");
+    ids_["systemPrompt"] =
+        jsonOf(send(owner_, "GET", "/ai-prompts/system?chatbotId={acme}"))["data"]["docs"][0].value(
+            "id", "");
     // Mail the owner's account has sent, for the outbox to hold.
     send(owner_, "POST", "/leads/send-to-emails", R"({"leadId":"{lead}"})");
     for (const auto& [name, id] : ids_) ASSERT_FALSE(id.empty()) << name;
@@ -399,6 +432,7 @@ class AccessGuardTest : public ::testing::Test {
   json ownerView() {
     std::vector<std::string> paths = {
         "/chatbot?limit=100",
+        "/ai-prompts/custom?chatbotId={acme}",
         "/sandbox/outbox",
         "/translation/can-translate",
         "/conversations/{conversation}",
