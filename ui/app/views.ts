@@ -47,7 +47,7 @@ export const viewRegistry: readonly FrameView[] = [
     section: 'INTERACTIONS',
     icon: icons.LeadsIcon,
   }),
-  view('builder', 'Tune bot', placeholder, { section: 'BOT', icon: icons.TuneIcon }),
+  view('builder', 'Tune bot', () => import('./BehaviorWithChat'), { section: 'BOT', icon: icons.TuneIcon }),
   view('appearance', 'Appearance', placeholder, { section: 'BOT', icon: icons.AppearanceIcon }),
   view('deploy', 'Deploy', placeholder, { section: 'BOT', icon: icons.DeployIcon }),
   view('roi', 'ROI & Metrics', () => import('../analytics/roi/RoiView'), { section: 'BOT', icon: icons.RoiIcon }),

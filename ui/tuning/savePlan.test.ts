@@ -8,7 +8,14 @@ const custom: AiPrompt = { id: 'c1', name: 'Support tone', prompt: 'Be kind.', t
 const other: AiPrompt = { id: 'c2', name: 'Pirate', prompt: 'Say ahoy.', type: 'CUSTOM' };
 const system: AiPrompt = { id: 's1', name: 'Friendly support', prompt: 'Be warm.', type: 'SYSTEM_GENERATED' };
 const prompts = [custom, other, system];
-const bot: Chatbot = { id: 'b1', name: 'Acme', aiModelId: 'm1', availableModelIds: ['m1', 'm2'], aiPromptId: 'c1', textPrompt: null };
+const bot: Chatbot = {
+  id: 'b1',
+  name: 'Acme',
+  aiModelId: 'm1',
+  availableModelIds: ['m1', 'm2'],
+  aiPromptId: 'c1',
+  textPrompt: null,
+};
 
 const sent = (form: Partial<TuneForm>, chatbot: Chatbot = bot): TuneRequest[] | string => {
   const plan = planSave({ ...formFromChatbot(chatbot, prompts), ...form }, chatbot, prompts);
@@ -33,9 +40,24 @@ describe('planSave', () => {
       [{ op: 'updatePrompt', id: 'c1', prompt: 'Be kinder.', isActive: true }],
     ],
     ['only blanks around the same text', { text: '  Be kind.\n' }, bot, []],
-    ['another custom prompt picked as it is', { selectedPromptId: 'c2', text: 'Say ahoy.' }, bot, [{ op: 'updatePrompt', id: 'c2', isActive: true }]],
-    ['a system prompt picked as it is', { selectedPromptId: 's1', text: 'Be warm.' }, bot, [{ op: 'updatePrompt', id: 's1', isActive: true }]],
-    ['a system prompt edited', { selectedPromptId: 's1', text: 'Be warmer.' }, bot, 'copy Friendly support: Be warmer.'],
+    [
+      'another custom prompt picked as it is',
+      { selectedPromptId: 'c2', text: 'Say ahoy.' },
+      bot,
+      [{ op: 'updatePrompt', id: 'c2', isActive: true }],
+    ],
+    [
+      'a system prompt picked as it is',
+      { selectedPromptId: 's1', text: 'Be warm.' },
+      bot,
+      [{ op: 'updatePrompt', id: 's1', isActive: true }],
+    ],
+    [
+      'a system prompt edited',
+      { selectedPromptId: 's1', text: 'Be warmer.' },
+      bot,
+      'copy Friendly support: Be warmer.',
+    ],
     [
       'the active prompt emptied, with a text prompt too',
       { text: ' ' },
@@ -46,9 +68,24 @@ describe('planSave', () => {
       ],
     ],
     ['an inactive prompt emptied', { selectedPromptId: 'c2', text: '' }, bot, []],
-    ['no prompt and a new text', { selectedPromptId: null, text: ' Be brief. ' }, bot, [{ op: 'setTextPrompt', textPrompt: ' Be brief. ' }]],
-    ['no prompt, a blank editor and a text prompt', { selectedPromptId: null, text: '' }, { ...bot, aiPromptId: null, textPrompt: 'Old' }, [{ op: 'setTextPrompt', textPrompt: null }]],
-    ['no prompt, a blank editor and no text prompt', { selectedPromptId: null, text: '' }, { ...bot, aiPromptId: null }, []],
+    [
+      'no prompt and a new text',
+      { selectedPromptId: null, text: ' Be brief. ' },
+      bot,
+      [{ op: 'setTextPrompt', textPrompt: ' Be brief. ' }],
+    ],
+    [
+      'no prompt, a blank editor and a text prompt',
+      { selectedPromptId: null, text: '' },
+      { ...bot, aiPromptId: null, textPrompt: 'Old' },
+      [{ op: 'setTextPrompt', textPrompt: null }],
+    ],
+    [
+      'no prompt, a blank editor and no text prompt',
+      { selectedPromptId: null, text: '' },
+      { ...bot, aiPromptId: null },
+      [],
+    ],
   ])('%s', (_, form, chatbot, expected) => {
     expect(sent(form, chatbot)).toEqual(expected);
   });
@@ -56,18 +93,22 @@ describe('planSave', () => {
 
 describe('the form', () => {
   it('opens a bot with only a default model on that model, and its active prompt', () => {
-    expect(formFromChatbot({ id: 'b', name: 'B', aiModel: { id: 'm9', name: 'M9' }, aiPromptId: 'c2' }, prompts)).toEqual({
+    expect(
+      formFromChatbot({ id: 'b', name: 'B', aiModel: { id: 'm9', name: 'M9' }, aiPromptId: 'c2' }, prompts),
+    ).toEqual({
       modelIds: ['m9'],
       defaultModelId: 'm9',
       selectedPromptId: 'c2',
       text: 'Say ahoy.',
     });
-    expect(formFromChatbot({ id: 'b', name: 'B', aiPromptId: 'gone', textPrompt: 'Free text' }, prompts)).toMatchObject({
-      modelIds: [],
-      defaultModelId: null,
-      selectedPromptId: null,
-      text: 'Free text',
-    });
+    expect(formFromChatbot({ id: 'b', name: 'B', aiPromptId: 'gone', textPrompt: 'Free text' }, prompts)).toMatchObject(
+      {
+        modelIds: [],
+        defaultModelId: null,
+        selectedPromptId: null,
+        text: 'Free text',
+      },
+    );
   });
 
   it('keeps at least one model and moves the default off a removed one', () => {

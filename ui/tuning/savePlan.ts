@@ -14,8 +14,7 @@ export type TuneRequest =
  * is never changed) the new custom prompt to create first.
  */
 export type SavePlan =
-  | { kind: 'send'; requests: TuneRequest[] }
-  | { kind: 'copySystemPrompt'; name: string; prompt: string };
+  { kind: 'send'; requests: TuneRequest[] } | { kind: 'copySystemPrompt'; name: string; prompt: string };
 
 const blankToNull = (text: string | null | undefined) => (text && text.trim() !== '' ? text.trim() : null);
 
@@ -30,7 +29,9 @@ function promptRequests(form: TuneForm, chatbot: Chatbot, selected: AiPrompt | u
   const isActive = selected !== undefined && chatbot.aiPromptId === selected.id;
   if (!selected) {
     const next = blankToNull(text);
-    return next === blankToNull(chatbot.textPrompt) ? [] : [{ op: 'setTextPrompt', textPrompt: next === null ? null : text }];
+    return next === blankToNull(chatbot.textPrompt)
+      ? []
+      : [{ op: 'setTextPrompt', textPrompt: next === null ? null : text }];
   }
   if (text.trim() === '') {
     const requests: TuneRequest[] = [];
@@ -46,11 +47,7 @@ function promptRequests(form: TuneForm, chatbot: Chatbot, selected: AiPrompt | u
 
 export function planSave(form: TuneForm, chatbot: Chatbot, prompts: readonly AiPrompt[]): SavePlan {
   const selected = prompts.find((prompt) => prompt.id === form.selectedPromptId);
-  if (
-    selected?.type === 'SYSTEM_GENERATED' &&
-    form.text.trim() !== '' &&
-    form.text.trim() !== selected.prompt.trim()
-  ) {
+  if (selected?.type === 'SYSTEM_GENERATED' && form.text.trim() !== '' && form.text.trim() !== selected.prompt.trim()) {
     return { kind: 'copySystemPrompt', name: selected.name, prompt: form.text };
   }
   const requests: TuneRequest[] = [];
@@ -74,5 +71,5 @@ export function planClear(chatbot: Chatbot): TuneRequest[] {
 
 /** Whether the delete button may act on the selected prompt. */
 export function canDeletePrompt(selected: AiPrompt | undefined, chatbot: Chatbot, mayEdit: boolean): boolean {
-  return mayEdit && selected !== undefined && selected.type === 'CUSTOM' && selected.id !== chatbot.aiPromptId;
+  return mayEdit && selected?.type === 'CUSTOM' && selected.id !== chatbot.aiPromptId;
 }

@@ -31,8 +31,7 @@ export const TRAINING_POLICIES: readonly [TrainingPolicy, PolicyLook][] = [
       label: 'Pending review',
       colour: '#B8860B',
       background: 'rgba(247,183,49,.16)',
-      explanation:
-        "This provider's training policy hasn't been classified yet. Treat as if it may train on your data.",
+      explanation: "This provider's training policy hasn't been classified yet. Treat as if it may train on your data.",
     },
   ],
   [
@@ -46,8 +45,7 @@ export const TRAINING_POLICIES: readonly [TrainingPolicy, PolicyLook][] = [
   ],
 ];
 
-const LOOKS = new Map(TRAINING_POLICIES);
-
 export function policyLook(policy: TrainingPolicy): PolicyLook {
-  return LOOKS.get(policy) as PolicyLook;
+  for (const [key, look] of TRAINING_POLICIES) if (key === policy) return look;
+  throw new Error(`No look for ${policy}`);
 }

@@ -34,7 +34,10 @@ export function activePromptOf(chatbot: Chatbot, prompts: readonly AiPrompt[]): 
 }
 
 /** The prompt part of the form as the bot has it (also what Reset goes back to). */
-export function promptFromChatbot(chatbot: Chatbot, prompts: readonly AiPrompt[]): Pick<TuneForm, 'selectedPromptId' | 'text'> {
+export function promptFromChatbot(
+  chatbot: Chatbot,
+  prompts: readonly AiPrompt[],
+): Pick<TuneForm, 'selectedPromptId' | 'text'> {
   const active = activePromptOf(chatbot, prompts);
   return { selectedPromptId: active?.id ?? null, text: active?.prompt ?? chatbot.textPrompt ?? '' };
 }

@@ -62,8 +62,16 @@ describe('readAppearance', () => {
   });
 
   it.each([
-    ['object items by their first text key', { sampleQuestions: [{ label: ' A ' }, { question: 'B' }, { value: ' ', text: 'C' }, 7] }, ['A', 'B', 'C']],
-    ['at most eight', { suggestions: Array.from({ length: 10 }, (_, i) => `Q${String(i)}`) }, ['Q0', 'Q1', 'Q2', 'Q3', 'Q4', 'Q5', 'Q6', 'Q7']],
+    [
+      'object items by their first text key',
+      { sampleQuestions: [{ label: ' A ' }, { question: 'B' }, { value: ' ', text: 'C' }, 7] },
+      ['A', 'B', 'C'],
+    ],
+    [
+      'at most eight',
+      { suggestions: Array.from({ length: 10 }, (_, i) => `Q${String(i)}`) },
+      ['Q0', 'Q1', 'Q2', 'Q3', 'Q4', 'Q5', 'Q6', 'Q7'],
+    ],
     ['suggestions before quick replies', { suggestions: [{ value: 'new' }], quickReplies: 'old' }, ['new']],
   ])('takes suggestions: %s', (_, doc, expected) => {
     expect(readAppearance({ ...bot, appearance: JSON.stringify(doc) }).suggestions).toEqual(expected);
@@ -93,8 +101,14 @@ describe('readAppearance', () => {
         voiceInputEnabled: true,
         voiceLanguage: 'fr-FR',
         enableDocumentUpload: false,
-        brandingCustomization: { chatIconOrientation: 'left', messageSound: { isEnabled: true, sound: 'notification-3' } },
-        leadFormFields: { phoneInput: { isVisible: true, isRequired: true, placeholder: 'Mobile' }, nameInput: { isVisible: false } },
+        brandingCustomization: {
+          chatIconOrientation: 'left',
+          messageSound: { isEnabled: true, sound: 'notification-3' },
+        },
+        leadFormFields: {
+          phoneInput: { isVisible: true, isRequired: true, placeholder: 'Mobile' },
+          nameInput: { isVisible: false },
+        },
       }),
     });
     expect(form).toMatchObject({
@@ -154,7 +168,13 @@ describe('buildAppearanceDocument', () => {
     ['a removed logo', { kind: 'removed' } as const, ''],
     ['an untouched logo', { kind: 'keep' } as const, 'old-logo'],
   ])('stores %s', (_, logo, expected) => {
-    expect(buildAppearanceDocument(legacy, edit(() => undefined), logo).brandingCustomization?.logo).toBe(expected);
+    expect(
+      buildAppearanceDocument(
+        legacy,
+        edit(() => undefined),
+        logo,
+      ).brandingCustomization?.logo,
+    ).toBe(expected);
   });
 
   it('writes a hidden lead field as not required and custom branding off with its text kept', () => {
@@ -173,8 +193,12 @@ describe('buildAppearanceDocument', () => {
   });
 
   it('replaces text that was not JSON by a complete document', () => {
-    const doc = buildAppearanceDocument('not json', readAppearance({ ...bot, appearance: 'not json' }), { kind: 'keep' });
-    expect(readAppearance({ ...bot, appearance: JSON.stringify(doc) })).toEqual(readAppearance({ ...bot, appearance: '{}' }));
+    const doc = buildAppearanceDocument('not json', readAppearance({ ...bot, appearance: 'not json' }), {
+      kind: 'keep',
+    });
+    expect(readAppearance({ ...bot, appearance: JSON.stringify(doc) })).toEqual(
+      readAppearance({ ...bot, appearance: '{}' }),
+    );
     expect(doc.brandingCustomization?.chatWindowHeaderBgColor).toBe('#004790');
   });
 });

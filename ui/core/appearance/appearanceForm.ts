@@ -78,7 +78,13 @@ export const MAX_SUGGESTIONS_READ = 8;
 /** What the widget switches of the record answer; a document key stands in for a missing one. */
 type RecordSwitches = Pick<
   Chatbot,
-  'name' | 'appearance' | 'showCitations' | 'voiceInputEnabled' | 'voiceOutputEnabled' | 'autoSpeakResponses' | 'voiceLanguage'
+  | 'name'
+  | 'appearance'
+  | 'showCitations'
+  | 'voiceInputEnabled'
+  | 'voiceOutputEnabled'
+  | 'autoSpeakResponses'
+  | 'voiceLanguage'
 >;
 
 /** Stored text that is not a JSON object counts as an empty document. */
@@ -132,8 +138,11 @@ export function readAppearance(chatbot: RecordSwitches): AppearanceForm {
   const placeholderText = firstText([doc.placeholderText, doc.placeholder, doc.inputPlaceholder]) ?? '';
   const suggestions = suggestionTexts(doc);
   const colour = (key: ColourKey) =>
-    firstText(key === 'headerBg' ? [branding[COLOUR_DOCUMENT_KEYS[key]], doc.accentColor] : [branding[COLOUR_DOCUMENT_KEYS[key]]]) ??
-    DEFAULT_COLOURS[key];
+    firstText(
+      key === 'headerBg'
+        ? [branding[COLOUR_DOCUMENT_KEYS[key]], doc.accentColor]
+        : [branding[COLOUR_DOCUMENT_KEYS[key]]],
+    ) ?? DEFAULT_COLOURS[key];
   const leadFields = Object.fromEntries(
     LEAD_FIELD_KEYS.map((key) => {
       const stored = asObject(lead[key]);
@@ -246,7 +255,7 @@ export function buildAppearanceDocument(
       brandingText: form.customBrandingText,
     },
   };
-  return doc as AppearanceDocument;
+  return doc;
 }
 
 /** The new name the title gives the bot, when it gives one. */
