@@ -138,6 +138,8 @@ void addAccountRoutes(Router& router, ChatbotServices services) {
   router.get("/subscription/me/display", bind(subscriptionDisplay));
   router.post("/files/public", bind(uploadPublicFiles));
   router.get("/files/public/:id", bind(getPublicFile));
+  // The same bytes under the path the service's CDN serves bot pictures from.
+  router.get("/files/cdn/:id", bind(getPublicFile));
 }
 
 }  // namespace palvinor::sandbox
