@@ -95,7 +95,7 @@ export function ModelsCard({
                     onClick={() => {
                       onForm(addModel(form, model.id));
                     }}
-                    rightSection={<TrainingPolicyBadge policy={model.trainsOnUserData} onExplain={onExplain} />}
+                    rightSection={<TrainingPolicyBadge policy={model.trainsOnUserData} />}
                   >
                     <span>{model.name}</span>
                     {creditText(model) && <span className="pv-tb-muted"> {creditText(model)}</span>}
@@ -131,7 +131,7 @@ export function ModelsCard({
                   onClick={() => {
                     onForm({ ...form, defaultModelId: model.id });
                   }}
-                  leftSection={<TrainingPolicyBadge policy={model.trainsOnUserData} onExplain={onExplain} />}
+                  leftSection={<TrainingPolicyBadge policy={model.trainsOnUserData} />}
                   rightSection={model.id === form.defaultModelId ? '✓' : undefined}
                 >
                   {model.name}

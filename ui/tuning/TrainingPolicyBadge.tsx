@@ -8,7 +8,10 @@ const GLYPHS: Record<TrainingPolicy, typeof IconShieldCheck> = {
   TRAINS: IconShieldOff,
 };
 
-/** A model's training policy; a button that explains every policy. */
+/**
+ * A model's training policy; a button that explains every policy. Inside a
+ * menu entry (itself a button) it is a picture with the same name instead.
+ */
 export function TrainingPolicyBadge({
   policy,
   showLabel = false,
@@ -16,11 +19,24 @@ export function TrainingPolicyBadge({
 }: {
   policy: string | null | undefined;
   showLabel?: boolean;
-  onExplain: () => void;
+  onExplain?: () => void;
 }) {
   const key = normalizeTrainingPolicy(policy);
   const look = policyLook(key);
   const Glyph = GLYPHS[key];
+  if (!onExplain) {
+    return (
+      <span
+        className="pv-tb-badge pv-tb-badge-static"
+        style={{ color: look.colour, background: look.background }}
+        role="img"
+        aria-label={`${look.label} — model privacy classification`}
+        title={look.explanation}
+      >
+        <Glyph size={14} stroke={2} aria-hidden="true" />
+      </span>
+    );
+  }
   return (
     <Tooltip label={look.explanation} multiline w={260} withArrow openDelay={300}>
       <button
