@@ -43,7 +43,9 @@ it('turns an edited system prompt into a new active custom prompt, then saves th
       return HttpResponse.json({ data: {} });
     }),
   );
-  renderWithClient(<BehaviorView />);
+  renderWithClient(
+    <BehaviorView navigate={() => undefined} label="Tune bot" idleMinutes={0} setIdleMinutes={() => undefined} />,
+  );
   const user = userEvent.setup({ delay: null });
 
   await user.click(await screen.findByRole('button', { name: '＋ Add model' }, { timeout: 10_000 }));
@@ -56,8 +58,8 @@ it('turns an edited system prompt into a new active custom prompt, then saves th
   await user.clear(editor);
   await user.type(editor, 'Be warmer.');
 
-  const save = screen.getAllByRole('button', { name: 'Save' })[0];
-  await user.click(save as HTMLElement);
+  const headerSave = () => screen.getAllByRole('button', { name: 'Save' })[0] ?? document.body;
+  await user.click(headerSave());
   let dialog = await screen.findByRole('dialog', { name: 'Add prompt' });
   expect(within(dialog).getByRole('textbox', { name: 'Name' })).toHaveValue('Friendly support');
   await user.click(within(dialog).getByRole('button', { name: 'Cancel' }));
@@ -66,7 +68,7 @@ it('turns an edited system prompt into a new active custom prompt, then saves th
   });
   expect(sent).toEqual([]);
 
-  await user.click(save as HTMLElement);
+  await user.click(headerSave());
   dialog = await screen.findByRole('dialog', { name: 'Add prompt' });
   await user.click(within(dialog).getByRole('button', { name: 'Add prompt' }));
   await screen.findByRole('button', { name: '✓ Saved' });
