@@ -43,7 +43,7 @@ describe('tune bot and appearance in the browser', () => {
 
     await page.getByRole('button', { name: /^Saved prompt:/ }).click();
     await page.getByRole('menuitem', { name: 'Friendly support' }).click();
-    const editor = page.getByLabel('Instruction prompt');
+    const editor = page.getByRole('textbox', { name: 'Instruction prompt' });
     assert.match(await editor.inputValue(), /Start every answer with "Happy to help!"/);
     await editor.fill(`${await editor.inputValue()} End every answer with "Anything else?"`);
     await page.getByRole('button', { name: 'Save', exact: true }).first().click();
@@ -86,7 +86,7 @@ describe('tune bot and appearance in the browser', () => {
     assert.deepEqual(await seriousViolations(page, 'section.pv-view'), []);
 
     const title = `Concierge ${Date.now().toString(36)}`;
-    await page.getByLabel('Chat title').fill(title);
+    await page.getByRole('textbox', { name: 'Chat title' }).fill(title);
     await page.getByText('UNSAVED CHANGES').waitFor();
     await page.getByRole('button', { name: /Brand Style/ }).click();
     await page.getByLabel('Logo file').setInputFiles({

@@ -7,7 +7,7 @@ export function BrandingSection({ editor }: { editor: AppearanceEditor }) {
   return (
     <>
       <ToggleCard
-        title={<>Hide &quot;Powered by Palvinor&quot;</>}
+        title='Hide "Powered by Palvinor"'
         description="Remove the footer attribution. Available on Business plans — the server enforces plan access."
         checked={form.hideDefaultBranding}
         onChange={(hideDefaultBranding) => {

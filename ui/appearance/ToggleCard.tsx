@@ -2,7 +2,7 @@ import { Switch } from '@mantine/core';
 import { type ReactNode, useId } from 'react';
 
 interface ToggleCardProps {
-  title: ReactNode;
+  title: string;
   description: string;
   checked: boolean;
   onChange: (on: boolean) => void;
@@ -27,7 +27,7 @@ export function ToggleCard({ title, description, checked, onChange, disabled = f
         <Switch
           checked={checked}
           disabled={disabled}
-          aria-labelledby={`${id}-title`}
+          aria-label={title}
           aria-describedby={`${id}-description`}
           onChange={(event) => {
             onChange(event.currentTarget.checked);

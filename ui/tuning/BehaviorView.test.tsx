@@ -51,7 +51,7 @@ it('turns an edited system prompt into a new active custom prompt, then saves th
   await user.click(await screen.findByRole('button', { name: '＋ Add model' }, { timeout: 10_000 }));
   await user.click(await screen.findByRole('menuitem', { name: /Large/ }));
   await user.keyboard('{Escape}');
-  await user.click(screen.getByRole('button', { name: 'Saved prompt: none' }));
+  await user.click(screen.getByRole('button', { name: 'Saved prompt: Select a prompt' }));
   await user.click(await screen.findByRole('menuitem', { name: 'Friendly support', hidden: true }));
   const editor = screen.getByRole('textbox', { name: 'Instruction prompt' });
   expect(editor).toHaveValue('Be warm.');

@@ -51,7 +51,7 @@ export function PromptCard({ behavior }: { behavior: Behavior }) {
             <button
               type="button"
               className="pv-tb-select pv-tb-grow"
-              aria-label={`Saved prompt: ${selected?.name ?? 'none'}`}
+              aria-label={`Saved prompt: ${selected?.name ?? 'Select a prompt'}`}
             >
               <span>{selected?.name ?? 'Select a prompt'}</span>
               <span aria-hidden="true"> ▾</span>
