@@ -48,7 +48,7 @@ it('turns an edited system prompt into a new active custom prompt, then saves th
   );
   const user = userEvent.setup({ delay: null });
 
-  await user.click(await screen.findByRole('button', { name: '＋ Add model' }, { timeout: 10_000 }));
+  await user.click(await screen.findByRole('button', { name: '+ Add model' }, { timeout: 10_000 }));
   await user.click(await screen.findByRole('menuitem', { name: /Large/ }));
   await user.keyboard('{Escape}');
   await user.click(screen.getByRole('button', { name: 'Saved prompt: Select a prompt' }));

@@ -82,7 +82,7 @@ export function ModelsCard({
           <Menu closeOnItemClick={false} position="bottom-start" classNames={{ dropdown: 'pv-dropdown' }}>
             <Menu.Target>
               <button type="button" className="pv-tb-add-model">
-                {chips.length === 0 ? 'Choose models…' : '＋ Add model'}
+                {chips.length === 0 ? 'Choose models…' : '+ Add model'}
               </button>
             </Menu.Target>
             <Menu.Dropdown>
