@@ -119,6 +119,8 @@ void addAccountRoutes(Router& router, ChatbotServices services) {
   router.get("/user/feature-usage/status", bind(features));
   router.post("/files/public", bind(uploadPublicFiles));
   router.get("/files/public/:id", bind(getPublicFile));
+  // The same bytes under the path the service's CDN serves bot pictures from.
+  router.get("/files/cdn/:id", bind(getPublicFile));
 }
 
 }  // namespace palvinor::sandbox

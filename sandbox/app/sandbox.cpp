@@ -59,6 +59,8 @@
 #include "payments/checkout_pages.hpp"
 #include "payments/checkout_sessions.hpp"
 #include "plans/account_plan.hpp"
+#include "prompts/prompt_routes.hpp"
+#include "prompts/prompt_store.hpp"
 #include "recipients/mail_outbox.hpp"
 #include "recipients/recipient_routes.hpp"
 #include "recipients/recipient_store.hpp"
@@ -113,6 +115,7 @@ struct Sandbox::Parts {
         subscriptions(db),
         checkouts(db, config.clock),
         ledger(subscriptions, plans, config.clock),
+        prompts(db),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
         router(server, [this](std::string_view token) { return authenticate(token); }) {}
@@ -152,6 +155,7 @@ struct Sandbox::Parts {
   SubscriptionStore subscriptions;
   CheckoutSessions checkouts;
   BillingLedger ledger;
+  PromptStore prompts;
   AccessTokens accessTokens;
   ServedOrigin origin;
   HttpServer server;
@@ -228,6 +232,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                                  .chatbots = chatbots});
   addConversationRoutes(p.router, ConversationDependencies{.conversations = p.conversations,
                                                            .knowledge = p.knowledge,
+                                                           .prompts = p.prompts,
                                                            .chatDocuments = p.chatDocuments,
                                                            .chatbots = chatbots,
                                                            .clock = p.config.clock,
@@ -267,6 +272,9 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                    },
                                .chatbots = chatbots,
                                .clock = p.config.clock});
+  addPromptRoutes(
+      p.router,
+      PromptDependencies{.prompts = p.prompts, .chatbots = chatbots, .clock = p.config.clock});
   addSupportRoutes(p.router, SupportDependencies{.messages = p.supportMessages,
                                                  .clock = p.config.clock,
                                                  .announce = p.config.codeOutput});

@@ -6,12 +6,14 @@ namespace palvinor::sandbox {
 
 const std::vector<AiModel>& aiModels() {
   static const std::vector<AiModel> models{
-      {"66a0b1c2d3e4f5a6b7c8d901", "GPT-4o mini", "openai", true, "NO_TRAINING", 1},
-      {"66a0b1c2d3e4f5a6b7c8d902", "GPT-4o", "openai", true, "NO_TRAINING", 5},
-      {"66a0b1c2d3e4f5a6b7c8d903", "Claude 3.5 Haiku", "anthropic", true, "NO_TRAINING", 2},
-      {"66a0b1c2d3e4f5a6b7c8d904", "Llama 3.1 70B", "meta", true, "", 2},
-      {"66a0b1c2d3e4f5a6b7c8d905", "Mistral Large", "mistral", true, "TRAINS", 3},
-      {"66a0b1c2d3e4f5a6b7c8d906", "Gemini 1.0 Pro", "google", false, "TRAINS", 2},
+      {"66a0b1c2d3e4f5a6b7c8d901", "GPT-4o mini", "openai", true, "NO_TRAINING", 1, ""},
+      {"66a0b1c2d3e4f5a6b7c8d902", "GPT-4o", "openai", true, "NO_TRAINING", 5,
+       "Here is what I found:"},
+      {"66a0b1c2d3e4f5a6b7c8d903", "Claude 3.5 Haiku", "anthropic", true, "NO_TRAINING", 2,
+       "Sure!"},
+      {"66a0b1c2d3e4f5a6b7c8d904", "Llama 3.1 70B", "meta", true, "", 2, "Based on your sources:"},
+      {"66a0b1c2d3e4f5a6b7c8d905", "Mistral Large", "mistral", true, "TRAINS", 3, "In short:"},
+      {"66a0b1c2d3e4f5a6b7c8d906", "Gemini 1.0 Pro", "google", false, "TRAINS", 2, ""},
   };
   return models;
 }

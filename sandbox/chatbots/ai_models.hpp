@@ -16,6 +16,9 @@ struct AiModel {
   // "NO_TRAINING", "TRAINS" or empty (not yet classified).
   const char* trainsOnUserData;
   int messageCredit;
+  // How the model tends to open an answer, when the bot's prompt does not say (empty: it
+  // goes straight to the point).
+  const char* replyOpening;
 };
 
 // The models the sandbox offers; one is switched off to exercise the clients' filters.

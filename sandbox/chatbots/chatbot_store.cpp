@@ -96,6 +96,10 @@ int ChatbotStore::setActive(const std::string& accountId, const std::vector<std:
   return changed;
 }
 
+void ChatbotStore::chargeMessages(const std::string& id, std::int64_t credits) {
+  db_.execute("UPDATE chatbots SET messages_used = messages_used + ? WHERE id = ?", {credits, id});
+}
+
 void ChatbotStore::remove(const std::string& id) {
   db_.execute("DELETE FROM chatbots WHERE id = ?", {id});
 }

@@ -44,6 +44,8 @@ class ChatbotStore {
   int setActive(const std::string& accountId, const std::vector<std::string>& ids, bool active,
                 const std::string& now);
   void remove(const std::string& id);
+  // Counts `credits` more messages used, in one statement so concurrent answers add up.
+  void chargeMessages(const std::string& id, std::int64_t credits);
 
  private:
   Database& db_;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
 #include "access/access_guard.hpp"
+#include "chatbots/ai_models.hpp"
 #include "chatdocs/chat_document_store.hpp"
 #include "conversations/reply_composer.hpp"
 #include "core/ids.hpp"
@@ -14,6 +16,7 @@
 #include "http/http_error.hpp"
 #include "http/router.hpp"
 #include "http/validation.hpp"
+#include "prompts/reply_voice.hpp"
 
 namespace palvinor::sandbox {
 namespace {
@@ -85,6 +88,8 @@ struct PendingReply {
   ComposedReply reply;
   std::size_t passageCount = 0;
   ReplyPacing pacing;
+  // Bills the answer to the bot once it is stored.
+  std::function<void()> charge;
 };
 
 // Streams one composed answer as newline-delimited JSON, storing the answer just before
@@ -115,6 +120,7 @@ bool streamReply(const PendingReply& pending, ConversationStore& store, const Cl
   const auto messageId = newId();
   store.addMessage({messageId, pending.conversationId, pending.reply.text, false,
                     pending.reply.citations, toIsoUtc(clock())});
+  if (pending.charge) pending.charge();
   return writeLine(sink, {{"content", ""},
                           {"isComplete", true},
                           {"citations", pending.reply.citations},
@@ -228,7 +234,8 @@ void addFolderRoutes(Router& router, const ConversationDependencies& deps) {
 void addReplyStream(Router& router, const ConversationDependencies& deps) {
   router.post("/chatbot/:id/message-stream", [deps](Context& c) {
     c.requireUser();
-    const auto chatbotId = AccessGuard(deps.chatbots).chatbot(c, c.param("id")).id;
+    const auto chatbot = AccessGuard(deps.chatbots).chatbot(c, c.param("id"));
+    const auto& chatbotId = chatbot.id;
     BodyFields fields(c.body());
     auto message = fields.requiredString("message");
     auto conversationId = fields.requiredString("conversationId");
@@ -239,6 +246,17 @@ void addReplyStream(Router& router, const ConversationDependencies& deps) {
     if (deps.conversations.chatbotOf(*conversationId) != chatbotId) {
       fail(404, "Conversation not found");
     }
+    // Each answer costs its model's credits out of the bot's allocation.
+    const auto model = findAiModel(chatbot.aiModelId).value_or(defaultAiModel());
+    const std::int64_t cost = model.messageCredit;
+    if (chatbot.chatLimit >= 0 && chatbot.chatLimit - chatbot.messagesUsed < cost) {
+      fail(400,
+           "Not enough message credits: an answer from " + std::string(model.name) + " costs " +
+               std::to_string(cost) + ", " +
+               std::to_string(std::max<std::int64_t>(chatbot.chatLimit - chatbot.messagesUsed, 0)) +
+               " left");
+    }
+    const auto voice = replyVoice(model.replyOpening, activeInstruction(deps.prompts, chatbot));
     deps.conversations.addMessage(
         {newId(), *conversationId, *message, true, json::array(), toIsoUtc(deps.clock())});
 
@@ -246,9 +264,13 @@ void addReplyStream(Router& router, const ConversationDependencies& deps) {
     for (auto& passage : deps.chatDocuments.readyPassages(*conversationId, deps.clock())) {
       passages.push_back(std::move(passage));
     }
-    auto pending = std::make_shared<PendingReply>(
-        PendingReply{*conversationId, composeReply(*message, passages), passages.size(),
-                     pacingFor(deps.pacing, c.request())});
+    auto reply = composeReply(*message, passages, voice.maxCitations);
+    reply.text = voiced(voice, reply.text);
+    auto pending = std::make_shared<PendingReply>(PendingReply{
+        *conversationId, std::move(reply), passages.size(), pacingFor(deps.pacing, c.request()),
+        [store = &deps.chatbots.chatbots, chatbotId, cost] {
+          store->chargeMessages(chatbotId, cost);
+        }});
     return streamed(
         "application/x-ndjson; charset=utf-8",
         [pending, store = &deps.conversations, clock = deps.clock](httplib::DataSink& sink) {

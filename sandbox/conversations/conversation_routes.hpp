@@ -5,6 +5,7 @@
 #include "conversations/reply_pacing.hpp"
 #include "core/clock.hpp"
 #include "knowledge/knowledge_store.hpp"
+#include "prompts/prompt_store.hpp"
 
 namespace palvinor::sandbox {
 
@@ -14,6 +15,8 @@ class Router;
 struct ConversationDependencies {
   ConversationStore& conversations;
   KnowledgeStore& knowledge;
+  // The bot's active prompt words its answers.
+  PromptStore& prompts;
   ChatDocumentStore& chatDocuments;
   ChatbotServices chatbots;
   Clock clock;

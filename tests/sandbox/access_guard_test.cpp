@@ -332,6 +332,33 @@ const std::vector<Refusal>& refusals() {
        403},
       {{Caller::kAdmin, Caller::kMember}, "GET", "/stripe/billing-history?limit=20", "", 403},
       {{Caller::kMember, Caller::kUnassigned}, "GET", "/subscription/me/active", "", 403},
+      // Prompts. member@example.com may not even view Acme Support's tuning.
+      {kStrangers, "GET", "/ai-prompts/system?chatbotId={acme}", "", 404},
+      {{Caller::kMember}, "GET", "/ai-prompts/system?chatbotId={acme}", "", 403},
+      {kStrangers, "GET", "/ai-prompts/custom?chatbotId={acme}", "", 404},
+      {{Caller::kMember}, "GET", "/ai-prompts/custom?chatbotId={acme}", "", 403},
+      {kStrangers, "POST", "/ai-prompts",
+       R"({"name":"Spy","prompt":"Be rude","chatbotId":"{acme}","isActive":true})", 404},
+      {{Caller::kAdmin, Caller::kMember},
+       "POST",
+       "/ai-prompts",
+       R"({"name":"Spy","prompt":"Be rude","chatbotId":"{acme}","isActive":true})",
+       403},
+      {kStrangers, "PATCH", "/ai-prompts/{prompt}", R"({"prompt":"Be rude","isActive":true})", 404},
+      {{Caller::kAdmin, Caller::kMember},
+       "PATCH",
+       "/ai-prompts/{prompt}",
+       R"({"prompt":"Be rude","isActive":true})",
+       403},
+      {kStrangers, "PATCH", "/ai-prompts/{systemPrompt}",
+       R"({"isActive":true,"chatbotId":"{acme}"})", 404},
+      {{Caller::kAdmin, Caller::kMember},
+       "PATCH",
+       "/ai-prompts/{systemPrompt}",
+       R"({"isActive":true,"chatbotId":"{acme}"})",
+       403},
+      {kStrangers, "DELETE", "/ai-prompts/{prompt}", "", 404},
+      {{Caller::kAdmin, Caller::kMember}, "DELETE", "/ai-prompts/{prompt}", "", 403},
       // Chat documents.
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/tier-limits", "", 404},
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/upload-limits/{conversation}", "", 404},
@@ -445,6 +472,12 @@ class AccessGuardTest : public ::testing::Test {
     ids_["subscription"] = subscription.value("id", "");
     ids_["customer"] = subscription.value("stripeCustomerId", "");
     ids_["addon"] = subscription["subscriptionAddons"][0].value("id", "");
+    ids_["prompt"] =
+        created(owner_, "/ai-prompts", R"({"name":"Kept","prompt":"Be kind","chatbotId":"{acme}"})",
+                "prompt");
+    ids_["systemPrompt"] =
+        jsonOf(send(owner_, "GET", "/ai-prompts/system?chatbotId={acme}"))["data"]["docs"][0].value(
+            "id", "");
     // Mail the owner's account has sent, for the outbox to hold.
     send(owner_, "POST", "/leads/send-to-emails", R"({"leadId":"{lead}"})");
     for (const auto& [name, id] : ids_) ASSERT_FALSE(id.empty()) << name;
@@ -487,6 +520,7 @@ class AccessGuardTest : public ::testing::Test {
   json ownerView() {
     std::vector<std::string> paths = {
         "/chatbot?limit=100",
+        "/ai-prompts/custom?chatbotId={acme}",
         "/sandbox/outbox",
         "/translation/can-translate",
         "/conversations/{conversation}",

@@ -47,8 +47,11 @@ export const viewRegistry: readonly FrameView[] = [
     section: 'INTERACTIONS',
     icon: icons.LeadsIcon,
   }),
-  view('builder', 'Tune bot', placeholder, { section: 'BOT', icon: icons.TuneIcon }),
-  view('appearance', 'Appearance', placeholder, { section: 'BOT', icon: icons.AppearanceIcon }),
+  view('builder', 'Tune bot', () => import('./BehaviorWithChat'), { section: 'BOT', icon: icons.TuneIcon }),
+  view('appearance', 'Appearance', () => import('../appearance/AppearanceView'), {
+    section: 'BOT',
+    icon: icons.AppearanceIcon,
+  }),
   view('deploy', 'Deploy', () => import('../deploy/DeployView'), { section: 'BOT', icon: icons.DeployIcon }),
   view('roi', 'ROI & Metrics', () => import('../analytics/roi/RoiView'), { section: 'BOT', icon: icons.RoiIcon }),
   view('gaps', 'Knowledge gaps', () => import('../knowledge/gaps/KnowledgeGapsView'), {

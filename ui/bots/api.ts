@@ -1,20 +1,32 @@
 import { queryOptions } from '@tanstack/react-query';
 import { api, type ApiClient, type Envelope } from '../core/api/ApiClient';
 import { chatbotListKey, messageAllocationsKey } from '../core/chatbots/api';
-import type { AiModel, Chatbot } from '../core/chatbots/chatbot';
+import { chatbotKey, aiModelsKey } from '../core/chatbots/configuration';
 import { featureUsageKey } from '../core/featureUsage/api';
 import { refreshOn } from '../core/queries/refresh';
 
 /** Query keys of the bot operations; views that change bots invalidate them. */
 export const chatbotKeys = {
   chatbots: chatbotListKey,
-  chatbot: (id: string) => ['chatbot', id] as const,
+  chatbot: chatbotKey,
   userAnalytics: ['user-analytics'] as const,
   messageAllocations: messageAllocationsKey,
   featureUsage: featureUsageKey,
   subscriptionDisplay: ['subscription-display'] as const,
-  aiModels: ['ai-models'] as const,
+  aiModels: aiModelsKey,
 };
+
+// The calls that change one bot's configuration are shared with the views that tune it.
+export {
+  getChatbot,
+  renameChatbot,
+  setTextPrompt,
+  setAvailableModels,
+  saveAppearance,
+  uploadPublicFiles,
+  listAiModels,
+  type AppearanceSave,
+} from '../core/chatbots/configuration';
 
 // A payment changes the account's allowances and plan.
 refreshOn('billingReturn', chatbotKeys.userAnalytics, chatbotKeys.messageAllocations, chatbotKeys.subscriptionDisplay);
@@ -48,16 +60,6 @@ export interface SubscriptionDisplay {
 
 const path = (id: string) => `/chatbot/${encodeURIComponent(id)}`;
 
-export async function getChatbot(client: ApiClient, id: string): Promise<Chatbot> {
-  const answer = await client.get<Envelope<{ chatbot: Chatbot }>>(path(id));
-  return answer.data.chatbot;
-}
-
-/** Renames the bot and sets its visibility in one call. */
-export async function renameChatbot(client: ApiClient, id: string, name: string, isPublic: boolean): Promise<void> {
-  await client.patch(`${path(id)}/name`, { name, isPublic });
-}
-
 export async function setChatLimit(client: ApiClient, id: string, chatLimit: number): Promise<void> {
   await client.patch(`${path(id)}/chat-limit`, { chatLimit });
 }
@@ -71,45 +73,8 @@ export async function deleteChatbot(client: ApiClient, id: string, typedChatbotN
   await client.delete(path(id), { typedChatbotName });
 }
 
-export async function setTextPrompt(client: ApiClient, id: string, textPrompt: string | null): Promise<void> {
-  await client.patch(`${path(id)}/text-prompt`, { textPrompt });
-}
-
-export async function setAvailableModels(client: ApiClient, id: string, availableModelIds: string[]): Promise<void> {
-  await client.patch(`${path(id)}/available-models`, { availableModelIds });
-}
-
-export interface AppearanceSave {
-  /** The whole document as JSON text. */
-  appearance: string;
-  showCitations?: boolean;
-  voiceInputEnabled?: boolean;
-  voiceOutputEnabled?: boolean;
-  autoSpeakResponses?: boolean;
-  voiceLanguage?: string;
-  uploadId?: string;
-  deleteProfilePicture?: boolean;
-}
-
-export async function saveAppearance(client: ApiClient, id: string, body: AppearanceSave): Promise<void> {
-  await client.patch(`${path(id)}/appearance`, body);
-}
-
-/** Uploads files anyone may fetch (widget logos and avatars); one part named "files" per file. */
-export async function uploadPublicFiles(client: ApiClient, files: File[]): Promise<{ id: string }[]> {
-  const form = new FormData();
-  for (const file of files) form.append('files', file, file.name);
-  const answer = await client.post<Envelope<{ files?: { id: string }[] }>>('/files/public', form, { hasFiles: true });
-  return answer.data.files ?? [];
-}
-
 export async function getAccountUsage(client: ApiClient): Promise<AccountUsage> {
   const answer = await client.get<Envelope<AccountUsage>>('/chatbot/analytics/user');
-  return answer.data;
-}
-
-export async function listAiModels(client: ApiClient): Promise<AiModel[]> {
-  const answer = await client.get<Envelope<AiModel[]>>('/ai-model-config-provider/ai-models');
   return answer.data;
 }
 

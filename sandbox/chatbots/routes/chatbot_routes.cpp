@@ -286,7 +286,8 @@ Reply saveAppearance(ChatbotServices& s, Context& c) {
     const auto uploadId = body.at("uploadId").get<std::string>();
     if (!isId(uploadId)) fail(400, std::vector<std::string>{"uploadId must be a file identifier"});
     auto pictures = chatbot.settings.value("chatBotProfilePictures", json::array());
-    pictures.push_back({{"id", uploadId}, {"cdnUrl", s.origin.url("/files/public/" + uploadId)}});
+    // The widget and the editor know a bot's own pictures by their CDN path.
+    pictures.push_back({{"id", uploadId}, {"cdnUrl", s.origin.url("/files/cdn/" + uploadId)}});
     chatbot.settings["chatBotProfilePictures"] = pictures;
   } else if (body.value("deleteProfilePicture", false) == true) {
     chatbot.settings["chatBotProfilePictures"] = json::array();

@@ -11,7 +11,7 @@ import type { CitationView } from './citationView';
 import { greeting } from './inboxRules';
 import { MessageItem, ThinkingIndicator } from './MessageItem';
 import { DEGRADED_TEXT, useChatPanel } from './useChatPanel';
-import { contrastTextColor, readSuggestions, readWidgetLook } from './widgetLook';
+import { contrastTextColor, readSuggestions, readWidgetLook } from '../../core/appearance/widgetLook';
 
 export interface ChatPanelProps {
   agent: Chatbot;

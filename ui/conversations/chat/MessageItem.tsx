@@ -3,7 +3,7 @@ import { UserAvatar } from '../../core/frame/UserAvatar';
 import type { User } from '../../core/session/user';
 import { AnswerText } from './AnswerText';
 import { buildCitationViews, canOpenCitation, type CitationView } from './citationView';
-import { contrastTextColor, type WidgetLook } from './widgetLook';
+import { contrastTextColor, type WidgetLook } from '../../core/appearance/widgetLook';
 import type { ChatMessage } from '../types';
 
 const MAX_LISTED_SOURCES = 8;

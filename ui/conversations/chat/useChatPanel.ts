@@ -24,7 +24,7 @@ import type { ChatMessage, Citation } from '../types';
 import { useChatAttachments } from './useChatAttachments';
 import { useReplyStream } from './useReplyStream';
 import { useSourceCounts } from './useSourceCounts';
-import { readWidgetLook } from './widgetLook';
+import { readWidgetLook } from '../../core/appearance/widgetLook';
 
 const NOTICE_MS = 3500;
 const STICKY_DISTANCE_PX = 80;

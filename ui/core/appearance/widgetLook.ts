@@ -1,4 +1,5 @@
-import { parseAppearance } from '../../core/chatbots/chatbot';
+import { parseAppearance } from '../chatbots/chatbot';
+import { asObject, firstText as firstStoredText, type Json } from './documentValues';
 
 /** How the chat panel looks, read from the chatbot's stored appearance. */
 export interface WidgetLook {
@@ -16,22 +17,12 @@ export interface WidgetLook {
   footer: { kind: 'default' } | { kind: 'custom'; text: string } | undefined;
 }
 
-type Json = Record<string, unknown>;
-
-function asObject(value: unknown): Json {
-  return typeof value === 'object' && value !== null && !Array.isArray(value) ? (value as Json) : {};
-}
-
 function appearanceOf(appearance: string | null | undefined): Json {
   return parseAppearance(appearance) ?? {};
 }
 
 function firstText(doc: Json, keys: string[]): string | undefined {
-  for (const key of keys) {
-    const value = doc[key];
-    if (typeof value === 'string' && value.trim() !== '') return value.trim();
-  }
-  return undefined;
+  return firstStoredText(keys.map((key) => doc[key]))?.trim();
 }
 
 /** A text shown when its switch is on, or when the switch is absent and the text exists. */
