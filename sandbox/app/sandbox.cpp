@@ -4,6 +4,8 @@
 
 #include "account/account_routes.hpp"
 #include "account/account_settings.hpp"
+#include "aibuilder/builder_routes.hpp"
+#include "aibuilder/builder_store.hpp"
 #include "analytics/analytics_routes.hpp"
 #include "analytics/demo_activity.hpp"
 #include "audio/audio_routes.hpp"
@@ -18,11 +20,14 @@
 #include "chatbots/routes/chatbot_routes.hpp"
 #include "chatdocs/chat_document_routes.hpp"
 #include "chatdocs/chat_document_store.hpp"
+#include "collaborators/collaborator_routes.hpp"
 #include "conversations/conversation_routes.hpp"
 #include "conversations/conversation_store.hpp"
 #include "conversations/demo_conversations.hpp"
 #include "crypto/random.hpp"
 #include "db/database.hpp"
+#include "domains/domain_routes.hpp"
+#include "domains/domain_store.hpp"
 #include "drive/drive_connections.hpp"
 #include "drive/drive_routes.hpp"
 #include "gaps/demo_gaps.hpp"
@@ -99,6 +104,8 @@ struct Sandbox::Parts {
         conversationIndex(db),
         translations(db, kTranslationDelay),
         supportMessages(db),
+        domains(db),
+        builder(db),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
         router(server, [this](std::string_view token) { return authenticate(token); }) {}
@@ -133,6 +140,8 @@ struct Sandbox::Parts {
   ConversationIndex conversationIndex;
   TranslationStore translations;
   SupportStore supportMessages;
+  DomainStore domains;
+  BuilderStore builder;
   AccessTokens accessTokens;
   ServedOrigin origin;
   HttpServer server;
@@ -250,6 +259,9 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   addSupportRoutes(p.router, SupportDependencies{.messages = p.supportMessages,
                                                  .clock = p.config.clock,
                                                  .announce = p.config.codeOutput});
+  addCollaboratorRoutes(p.router, chatbots);
+  addDomainRoutes(p.router, DomainDependencies{.domains = p.domains, .chatbots = chatbots});
+  addBuilderRoutes(p.router, BuilderDependencies{.builder = p.builder, .chatbots = chatbots});
 }
 
 Sandbox::~Sandbox() { stop(); }
