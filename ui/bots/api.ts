@@ -1,14 +1,14 @@
 import { queryOptions } from '@tanstack/react-query';
 import { api, type ApiClient, type Envelope } from '../core/api/ApiClient';
-import { chatbotListKey, messageAllocationsKey } from '../core/chatbots/api';
-import type { AiModel, Chatbot } from '../core/chatbots/chatbot';
+import { chatbotKey, chatbotListKey, messageAllocationsKey } from '../core/chatbots/api';
+import type { AiModel } from '../core/chatbots/chatbot';
 import { featureUsageKey } from '../core/featureUsage/api';
 import { refreshOn } from '../core/queries/refresh';
 
 /** Query keys of the bot operations; views that change bots invalidate them. */
 export const chatbotKeys = {
   chatbots: chatbotListKey,
-  chatbot: (id: string) => ['chatbot', id] as const,
+  chatbot: chatbotKey,
   userAnalytics: ['user-analytics'] as const,
   messageAllocations: messageAllocationsKey,
   featureUsage: featureUsageKey,
@@ -46,29 +46,13 @@ export interface SubscriptionDisplay {
   [key: string]: unknown;
 }
 
+// The calls other folders share live with the chatbot list.
+export { deleteChatbot, getChatbot, renameChatbot, setBotsActive } from '../core/chatbots/api';
+
 const path = (id: string) => `/chatbot/${encodeURIComponent(id)}`;
-
-export async function getChatbot(client: ApiClient, id: string): Promise<Chatbot> {
-  const answer = await client.get<Envelope<{ chatbot: Chatbot }>>(path(id));
-  return answer.data.chatbot;
-}
-
-/** Renames the bot and sets its visibility in one call. */
-export async function renameChatbot(client: ApiClient, id: string, name: string, isPublic: boolean): Promise<void> {
-  await client.patch(`${path(id)}/name`, { name, isPublic });
-}
 
 export async function setChatLimit(client: ApiClient, id: string, chatLimit: number): Promise<void> {
   await client.patch(`${path(id)}/chat-limit`, { chatLimit });
-}
-
-export async function setBotsActive(client: ApiClient, chatbotIds: string[], isActive: boolean): Promise<void> {
-  await client.patch('/chatbot/bulk/status', { chatbotIds, isActive });
-}
-
-/** The backend deletes only when `typedChatbotName` is the bot's name. */
-export async function deleteChatbot(client: ApiClient, id: string, typedChatbotName: string): Promise<void> {
-  await client.delete(path(id), { typedChatbotName });
 }
 
 export async function setTextPrompt(client: ApiClient, id: string, textPrompt: string | null): Promise<void> {

@@ -67,6 +67,28 @@ export async function createChatbot(
   return answer.data?.chatbot?.id ?? answer.data?.id;
 }
 
+/** One bot's record, under ["chatbot", id]; views that change a bot refresh it. */
+export const chatbotKey = (id: string) => ['chatbot', id] as const;
+
+export async function getChatbot(client: ApiClient, id: string): Promise<Chatbot> {
+  const answer = await client.get<Envelope<{ chatbot: Chatbot }>>(path(id));
+  return answer.data.chatbot;
+}
+
+/** Renames the bot and sets its visibility in one call. */
+export async function renameChatbot(client: ApiClient, id: string, name: string, isPublic: boolean): Promise<void> {
+  await client.patch(`${path(id)}/name`, { name, isPublic });
+}
+
+export async function setBotsActive(client: ApiClient, chatbotIds: string[], isActive: boolean): Promise<void> {
+  await client.patch('/chatbot/bulk/status', { chatbotIds, isActive });
+}
+
+/** The backend deletes only when `typedChatbotName` is the bot's name. */
+export async function deleteChatbot(client: ApiClient, id: string, typedChatbotName: string): Promise<void> {
+  await client.delete(path(id), { typedChatbotName });
+}
+
 export async function setDefaultModel(client: ApiClient, id: string, aiModelId: string): Promise<void> {
   await client.patch(`${path(id)}/ai-model`, { aiModelId });
 }
@@ -79,6 +101,9 @@ export const assignedChatbotsQuery = () =>
     queryFn: () => listAssignedChatbots(api),
     staleTime: ASSIGNMENTS_FRESH_MS,
   });
+
+export const chatbotQuery = (id: string) =>
+  queryOptions({ queryKey: chatbotKey(id), queryFn: () => getChatbot(api, id) });
 
 export const messageAllocationQuery = () =>
   queryOptions({ queryKey: messageAllocationsKey, queryFn: () => getMessageAllocation(api) });
