@@ -99,8 +99,9 @@ Reply verifyDomain(DomainDependencies& d, Context& c) {
     fail(400, "No CNAME record for " + domain->fullDomain + " points at " + domain->cnameTarget +
                   " yet. DNS changes can take a few minutes.");
   }
-  chatbot.settings["customDomain"] = domain->fullDomain;
-  chatbot.settings["activeCustomDomain"] = domain->fullDomain;
+  const json connected = {{"id", domain->id}, {"fullDomain", domain->fullDomain}};
+  chatbot.settings["customDomain"] = connected;
+  chatbot.settings["activeCustomDomain"] = connected;
   chatbot.updatedAt = toIsoUtc(d.chatbots.clock());
   d.chatbots.chatbots.save(chatbot);
   return ok({{"domain", toJson(*domain)}}, "Domain verified and connected");

@@ -13,7 +13,7 @@ struct DomainDependencies {
 
 // Branded domains: GET /domains, POST /domains/register (answers the CNAME target) and
 // PATCH /domains/:id/verify. The stand-in DNS check finds the record on the second try;
-// a verified domain shows on its bot as `customDomain` and `activeCustomDomain`.
+// a verified domain shows on its bot as `customDomain` and `activeCustomDomain` ({id, fullDomain}).
 void addDomainRoutes(Router& router, DomainDependencies deps);
 
 }  // namespace palvinor::sandbox

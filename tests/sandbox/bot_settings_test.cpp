@@ -60,8 +60,8 @@ TEST(BrandedDomains, RegisteredDomainConnectsOnTheSecondVerification) {
 
   ASSERT_EQ(sendJson(sandbox, "PATCH", verifyPath, owner)->status, 200);
   const auto chatbot = chatbotRecord(sandbox, owner, kAcmeSupportChatbotId);
-  EXPECT_EQ(chatbot["customDomain"], "chat.example.com");
-  EXPECT_EQ(chatbot["activeCustomDomain"], "chat.example.com");
+  EXPECT_EQ(chatbot["customDomain"]["fullDomain"], "chat.example.com");
+  EXPECT_EQ(chatbot["activeCustomDomain"]["fullDomain"], "chat.example.com");
   EXPECT_EQ(sendJson(sandbox, "PATCH", verifyPath, owner)->status, 200);
 }
 
