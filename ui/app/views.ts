@@ -60,7 +60,10 @@ export const viewRegistry: readonly FrameView[] = [
     icon: icons.BotSettingsIcon,
   }),
   view('phoneline', 'Phone line', placeholder, { section: 'VOICE', icon: icons.PhoneIcon }),
-  view('aibuilder', 'AI builder', placeholder, { section: 'ADVANCED', icon: icons.AiBuilderIcon }),
+  view('aibuilder', 'AI builder', () => import('../aibuilder/AiBuilderView'), {
+    section: 'ADVANCED',
+    icon: icons.AiBuilderIcon,
+  }),
   // In the collapsed sidebar only; the expanded one reaches them through the account menu.
   view('team', 'Team', placeholder, { icon: icons.TeamIcon }),
   view('billing', 'Plans & Billing', placeholder, { icon: icons.BillingIcon }),

@@ -68,7 +68,8 @@ export async function createChatbot(
 }
 
 /** One bot's record, under ["chatbot", id]; views that change a bot refresh it. */
-export const chatbotKey = (id: string) => ['chatbot', id] as const;
+export const chatbotRecordsKey = ['chatbot'] as const;
+export const chatbotKey = (id: string) => [...chatbotRecordsKey, id] as const;
 
 export async function getChatbot(client: ApiClient, id: string): Promise<Chatbot> {
   const answer = await client.get<Envelope<{ chatbot: Chatbot }>>(path(id));
