@@ -90,8 +90,9 @@ it('opens the chat on the bot an apply created, and stays for a change', async (
   const user = userEvent.setup();
   const navigate = renderView();
   const [changeApply, createApply] = await screen.findAllByRole('button', { name: 'Apply' });
+  if (!changeApply || !createApply) throw new Error('each draft offers Apply');
 
-  await user.click(changeApply as HTMLElement);
+  await user.click(changeApply);
   await waitFor(() => {
     expect(applied).toEqual(['p-change']);
   });
@@ -101,7 +102,7 @@ it('opens the chat on the bot an apply created, and stays for a change', async (
   expect(navigate).not.toHaveBeenCalled();
   expect(useActiveBotStore.getState().agentId).toBe('bot-1');
 
-  await user.click(createApply as HTMLElement);
+  await user.click(createApply);
   await waitFor(() => {
     expect(navigate).toHaveBeenCalledWith('chat');
   });
