@@ -59,20 +59,21 @@ export async function sendBuilderMessage(
   });
 }
 
+// The actions take no input, but send an empty object: a JSON request without a body is refused on the way in.
 const proposalPath = (id: string, action: string) => `/ai-builder/proposals/${encodeURIComponent(id)}/${action}`;
 
 /** Answers the bot the proposal created, if it created one. */
 export async function applyProposal(client: ApiClient, id: string): Promise<string | undefined> {
-  const answer = await client.post<Envelope<{ createdChatbotId?: string } | null>>(proposalPath(id, 'apply'));
+  const answer = await client.post<Envelope<{ createdChatbotId?: string } | null>>(proposalPath(id, 'apply'), {});
   return answer.data?.createdChatbotId;
 }
 
 export async function approveProposal(client: ApiClient, id: string): Promise<void> {
-  await client.post(proposalPath(id, 'approve'));
+  await client.post(proposalPath(id, 'approve'), {});
 }
 
 export async function rollbackProposal(client: ApiClient, id: string): Promise<void> {
-  await client.post(proposalPath(id, 'rollback'));
+  await client.post(proposalPath(id, 'rollback'), {});
 }
 
 /** The run is fetched when its id is set and after each change; never polled. */

@@ -57,5 +57,6 @@ export async function registerDomain(
 }
 
 export async function verifyDomain(client: ApiClient, domainId: string): Promise<void> {
-  await client.patch(`/domains/${encodeURIComponent(domainId)}/verify`);
+  // An empty object rather than no body: a JSON request without one is refused on the way in.
+  await client.patch(`/domains/${encodeURIComponent(domainId)}/verify`, {});
 }
