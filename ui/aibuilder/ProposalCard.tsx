@@ -1,4 +1,5 @@
 import { Button } from '@mantine/core';
+import type { CSSProperties } from 'react';
 import type { BuilderProposal } from './api';
 import {
   ACTION_LABELS,
@@ -24,7 +25,7 @@ export function ProposalCard({
     <li className="pv-ab-proposal">
       <div className="pv-ab-proposal-head">
         <span className="pv-ab-proposal-title">{proposalTitle(proposal)}</span>
-        <span className="pv-ab-chip" style={{ color, background: `${color}1f` }}>
+        <span className="pv-ab-chip" style={{ '--pv-ab-chip': color, background: `${color}1f` } as CSSProperties}>
           {proposal.status ?? '—'}
         </span>
       </div>
