@@ -4,6 +4,8 @@
 
 #include "account/account_routes.hpp"
 #include "account/account_settings.hpp"
+#include "aibuilder/builder_routes.hpp"
+#include "aibuilder/builder_store.hpp"
 #include "analytics/analytics_routes.hpp"
 #include "analytics/demo_activity.hpp"
 #include "audio/audio_routes.hpp"
@@ -22,6 +24,7 @@
 #include "chatbots/routes/chatbot_routes.hpp"
 #include "chatdocs/chat_document_routes.hpp"
 #include "chatdocs/chat_document_store.hpp"
+#include "collaborators/collaborator_routes.hpp"
 #include "conversations/conversation_routes.hpp"
 #include "conversations/conversation_store.hpp"
 #include "conversations/demo_conversations.hpp"
@@ -30,6 +33,8 @@
 #include "deploy/deploy_routes.hpp"
 #include "deploy/rate_limiter.hpp"
 #include "deploy/visitor_sessions.hpp"
+#include "domains/domain_routes.hpp"
+#include "domains/domain_store.hpp"
 #include "drive/drive_connections.hpp"
 #include "drive/drive_routes.hpp"
 #include "gaps/demo_gaps.hpp"
@@ -116,6 +121,8 @@ struct Sandbox::Parts {
         checkouts(db, config.clock),
         ledger(subscriptions, plans, config.clock),
         prompts(db),
+        domains(db),
+        builder(db),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
         router(server, [this](std::string_view token) { return authenticate(token); }) {}
@@ -156,6 +163,8 @@ struct Sandbox::Parts {
   CheckoutSessions checkouts;
   BillingLedger ledger;
   PromptStore prompts;
+  DomainStore domains;
+  BuilderStore builder;
   AccessTokens accessTokens;
   ServedOrigin origin;
   HttpServer server;
@@ -290,6 +299,9 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   addBillingRoutes(
       p.router,
       BillingDependencies{.ledger = p.ledger, .checkouts = p.checkouts, .chatbots = chatbots});
+  addCollaboratorRoutes(p.router, chatbots);
+  addDomainRoutes(p.router, DomainDependencies{.domains = p.domains, .chatbots = chatbots});
+  addBuilderRoutes(p.router, BuilderDependencies{.builder = p.builder, .chatbots = chatbots});
 }
 
 Sandbox::~Sandbox() { stop(); }

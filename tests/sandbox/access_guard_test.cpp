@@ -364,6 +364,52 @@ const std::vector<Refusal>& refusals() {
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/upload-limits/{conversation}", "", 404},
       {kStrangers, "POST", "/chatbot/{acme}/chat-documents/upload", "multipart", 404},
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/{document}/status", "", 404},
+      // Collaborators and branded domains: the bot's settings.
+      {kStrangers, "POST", "/chatbot/{acme}/whitelist/add", R"({"email":"spy@example.net"})", 404},
+      {{Caller::kAdmin, Caller::kMember},
+       "POST",
+       "/chatbot/{acme}/whitelist/add",
+       R"({"email":"spy@example.net"})",
+       403},
+      {kStrangers, "DELETE", "/chatbot/{acme}/whitelist/remove", R"({"email":"kept@example.com"})",
+       404},
+      {{Caller::kAdmin, Caller::kMember},
+       "DELETE",
+       "/chatbot/{acme}/whitelist/remove",
+       R"({"email":"kept@example.com"})",
+       403},
+      {kStrangers, "GET", "/domains?chatbotId={acme}", "", 404},
+      {{Caller::kMember}, "GET", "/domains?chatbotId={acme}", "", 403},
+      {kStrangers, "POST", "/domains/register",
+       R"({"domainName":"spy.example.net","chatbotId":"{acme}","domainType":"NEW"})", 404},
+      {{Caller::kAdmin},
+       "POST",
+       "/domains/register",
+       R"({"domainName":"spy.example.net","chatbotId":"{acme}","domainType":"NEW"})",
+       403},
+      {kStrangers, "PATCH", "/domains/{domain}/verify", "", 404},
+      {{Caller::kAdmin}, "PATCH", "/domains/{domain}/verify", "", 403},
+      // The AI builder: a run is its user's own; a target the caller cannot see is unknown.
+      {{Caller::kIntruder},
+       "POST",
+       "/ai-builder/runs",
+       R"({"forceNew":true,"mode":"modify","targetChatbotId":"{acme}"})",
+       404},
+      {{Caller::kMember, Caller::kUnassigned},
+       "POST",
+       "/ai-builder/runs",
+       R"({"forceNew":true,"mode":"modify","targetChatbotId":"{acme}"})",
+       403},
+      {kStrangers, "GET", "/ai-builder/runs/{builderRun}", "", 404},
+      {kStrangers, "POST", "/ai-builder/runs/{builderRun}/messages",
+       R"({"text":"Make the header red","mode":"modify","targetChatbotId":"{acme}"})", 404},
+      {{Caller::kIntruder, Caller::kUnassigned, Caller::kAdmin, Caller::kMember},
+       "POST",
+       "/ai-builder/proposals/{builderProposal}/apply",
+       "{}",
+       404},
+      {kStrangers, "POST", "/ai-builder/proposals/{builderProposal}/approve", "{}", 404},
+      {kStrangers, "POST", "/ai-builder/proposals/{builderProposal}/rollback", "{}", 404},
   };
   return table;
 }
@@ -478,6 +524,18 @@ class AccessGuardTest : public ::testing::Test {
     ids_["systemPrompt"] =
         jsonOf(send(owner_, "GET", "/ai-prompts/system?chatbotId={acme}"))["data"]["docs"][0].value(
             "id", "");
+    send(owner_, "POST", "/chatbot/{acme}/whitelist/add", R"({"email":"kept@example.com"})");
+    ids_["domain"] = jsonOf(send(owner_, "POST", "/domains/register",
+                                 R"({"domainName":"kept.example.com","chatbotId":"{acme}",)"
+                                 R"("domainType":"NEW"})"))["data"]["domain"]
+                         .value("id", "");
+    ids_["builderRun"] =
+        created(owner_, "/ai-builder/runs", R"({"forceNew":true,"mode":"modify"})", "run");
+    ids_["builderProposal"] = jsonOf(send(
+        owner_, "POST", "/ai-builder/runs/{builderRun}/messages",
+        R"({"text":"Rename it to Spy Bot","mode":"modify","targetChatbotId":"{acme}"})"))
+                                  ["data"]["proposal"]
+                                      .value("id", "");
     // Mail the owner's account has sent, for the outbox to hold.
     send(owner_, "POST", "/leads/send-to-emails", R"({"leadId":"{lead}"})");
     for (const auto& [name, id] : ids_) ASSERT_FALSE(id.empty()) << name;
@@ -533,6 +591,8 @@ class AccessGuardTest : public ::testing::Test {
         "/subscription/me/active",
         "/stripe/billing-history?limit=20",
         "/user/feature-usage/status",
+        "/ai-builder/runs/{builderRun}",
+        "/domains?chatbotId={acme}",
     };
     for (const char* chatbot : {"{acme}", "{nimbus}", "{harbor}"}) {
       const std::string b = chatbot;

@@ -58,9 +58,15 @@ export const viewRegistry: readonly FrameView[] = [
     section: 'BOT',
     icon: icons.GapsIcon,
   }),
-  view('botsettings', 'Bot settings', placeholder, { section: 'BOT', icon: icons.BotSettingsIcon }),
+  view('botsettings', 'Bot settings', () => import('../botsettings/BotSettingsView'), {
+    section: 'BOT',
+    icon: icons.BotSettingsIcon,
+  }),
   view('phoneline', 'Phone line', placeholder, { section: 'VOICE', icon: icons.PhoneIcon }),
-  view('aibuilder', 'AI builder', placeholder, { section: 'ADVANCED', icon: icons.AiBuilderIcon }),
+  view('aibuilder', 'AI builder', () => import('../aibuilder/AiBuilderView'), {
+    section: 'ADVANCED',
+    icon: icons.AiBuilderIcon,
+  }),
   // In the collapsed sidebar only; the expanded one reaches them through the account menu.
   view('team', 'Team', placeholder, { icon: icons.TeamIcon }),
   view('billing', 'Plans & Billing', () => import('../billing/BillingView'), { icon: icons.BillingIcon }),

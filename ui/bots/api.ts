@@ -27,6 +27,7 @@ export {
   listAiModels,
   type AppearanceSave,
 } from '../core/chatbots/configuration';
+export { deleteChatbot, setBotsActive } from '../core/chatbots/api';
 
 // A payment changes the account's allowances and plan.
 refreshOn('billingReturn', chatbotKeys.userAnalytics, chatbotKeys.messageAllocations, chatbotKeys.subscriptionDisplay);
@@ -62,15 +63,6 @@ const path = (id: string) => `/chatbot/${encodeURIComponent(id)}`;
 
 export async function setChatLimit(client: ApiClient, id: string, chatLimit: number): Promise<void> {
   await client.patch(`${path(id)}/chat-limit`, { chatLimit });
-}
-
-export async function setBotsActive(client: ApiClient, chatbotIds: string[], isActive: boolean): Promise<void> {
-  await client.patch('/chatbot/bulk/status', { chatbotIds, isActive });
-}
-
-/** The backend deletes only when `typedChatbotName` is the bot's name. */
-export async function deleteChatbot(client: ApiClient, id: string, typedChatbotName: string): Promise<void> {
-  await client.delete(path(id), { typedChatbotName });
 }
 
 export async function getAccountUsage(client: ApiClient): Promise<AccountUsage> {

@@ -6,6 +6,7 @@
 #include "access/access_guard.hpp"
 #include "chatbots/ai_models.hpp"
 #include "chatbots/body_values.hpp"
+#include "chatbots/chatbot_purge.hpp"
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
 #include "http/http_error.hpp"
@@ -19,6 +20,12 @@ constexpr std::int64_t kDefaultChatLimit = 100;
 constexpr std::size_t kMaxTextPrompt = 20000;
 
 std::string now(ChatbotServices& s) { return toIsoUtc(s.clock()); }
+
+std::string withoutSurroundingBlanks(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
 
 // Credits of the pool not yet given to a bot; -1 for an unlimited pool.
 std::int64_t availableCredits(ChatbotServices& s, const std::string& accountId) {
@@ -86,15 +93,11 @@ Reply listAssigned(ChatbotServices& s, Context& c) {
   return ok({{"items", items}, {"total", items.size()}});
 }
 
-Reply createChatbot(ChatbotServices& s, Context& c) {
-  const auto& user = c.requireUser();
-  requireAdminKey(user, "chatbotCreation");
-  const auto& body = c.body();
-  const auto name = chatbotName(body, "name");
-  const auto chatLimit = requiredInteger(body, "chatLimit");
-  if (chatLimit < 1) fail(400, std::vector<std::string>{"chatLimit must be a positive number"});
-  const bool isPublic = body.contains("isPublic") ? requiredBoolean(body, "isPublic") : true;
+}  // namespace
 
+Chatbot createAccountChatbot(ChatbotServices& s, const User& user, const std::string& name,
+                             std::int64_t chatLimit, bool isPublic) {
+  requireAdminKey(user, "chatbotCreation");
   // Checking the limits and debiting the pool must see one state.
   auto lock = s.chatbots.db().lock();
   const auto plan = s.plans.find(user.accountId);
@@ -119,6 +122,20 @@ Reply createChatbot(ChatbotServices& s, Context& c) {
   chatbot.appearance = defaultAppearance(name);
   chatbot.createdAt = chatbot.updatedAt = now(s);
   s.chatbots.insert(chatbot);
+  return chatbot;
+}
+
+namespace {
+
+Reply createChatbot(ChatbotServices& s, Context& c) {
+  const auto& user = c.requireUser();
+  requireAdminKey(user, "chatbotCreation");
+  const auto& body = c.body();
+  const auto name = chatbotName(body, "name");
+  const auto chatLimit = requiredInteger(body, "chatLimit");
+  if (chatLimit < 1) fail(400, std::vector<std::string>{"chatLimit must be a positive number"});
+  const bool isPublic = body.contains("isPublic") ? requiredBoolean(body, "isPublic") : true;
+  const auto chatbot = createAccountChatbot(s, user, name, chatLimit, isPublic);
   return created({{"chatbot", toJson(chatbot)}}, "Chatbot created successfully");
 }
 
@@ -199,13 +216,11 @@ Reply deleteChatbot(ChatbotServices& s, Context& c) {
   if (!body.contains("typedChatbotName") || !body.at("typedChatbotName").is_string()) {
     fail(400, std::vector<std::string>{"typedChatbotName must be a string"});
   }
-  if (body.at("typedChatbotName").get<std::string>() != chatbot.name) {
+  // Blanks around the typed name are forgiven; its letters must match exactly, case included.
+  if (withoutSurroundingBlanks(body.at("typedChatbotName").get<std::string>()) != chatbot.name) {
     fail(400, "The typed name does not match the chatbot's name");
   }
-  s.chatbots.db().transaction([&] {
-    s.assignments.removeChatbot(chatbot.id);
-    s.chatbots.remove(chatbot.id);
-  });
+  purgeChatbot(s.chatbots.db(), chatbot.id);
   return ok({{"id", chatbot.id}}, "Chatbot deleted successfully");
 }
 

@@ -73,4 +73,15 @@ nlohmann::json jsonOf(const httplib::Result& result) {
   return json.is_discarded() ? nlohmann::json() : json;
 }
 
+httplib::Result sendJson(TestSandbox& sandbox, const std::string& method, const std::string& path,
+                         const std::string& token, const nlohmann::json& body) {
+  auto client = sandbox.client();
+  const auto headers = bearer(token);
+  const auto text = body.dump();
+  if (method == "POST") return client.Post(path, headers, text, "application/json");
+  if (method == "PATCH") return client.Patch(path, headers, text, "application/json");
+  if (method == "DELETE") return client.Delete(path, headers, text, "application/json");
+  return client.Get(path, headers);
+}
+
 }  // namespace palvinor::sandbox::testing

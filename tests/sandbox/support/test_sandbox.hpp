@@ -79,6 +79,10 @@ class TestSandbox {
 };
 
 httplib::Headers bearer(const std::string& token);
+// One JSON request with the caller's access token; GET sends no body.
+httplib::Result sendJson(TestSandbox& sandbox, const std::string& method, const std::string& path,
+                         const std::string& token,
+                         const nlohmann::json& body = nlohmann::json::object());
 // The body as JSON; a non-JSON body is an empty value, so assertions on it fail clearly.
 nlohmann::json jsonOf(const httplib::Result& result);
 

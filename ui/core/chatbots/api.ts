@@ -67,6 +67,15 @@ export async function createChatbot(
   return answer.data?.chatbot?.id ?? answer.data?.id;
 }
 
+export async function setBotsActive(client: ApiClient, chatbotIds: string[], isActive: boolean): Promise<void> {
+  await client.patch('/chatbot/bulk/status', { chatbotIds, isActive });
+}
+
+/** The backend deletes only when `typedChatbotName` is the bot's name. */
+export async function deleteChatbot(client: ApiClient, id: string, typedChatbotName: string): Promise<void> {
+  await client.delete(path(id), { typedChatbotName });
+}
+
 export async function setDefaultModel(client: ApiClient, id: string, aiModelId: string): Promise<void> {
   await client.patch(`${path(id)}/ai-model`, { aiModelId });
 }

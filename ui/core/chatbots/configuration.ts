@@ -6,7 +6,9 @@ import type { AiModel, Chatbot } from './chatbot';
  * One bot's configuration as more than one folder changes it: the record,
  * its models, prompt text, name and widget look.
  */
-export const chatbotKey = (id: string) => ['chatbot', id] as const;
+/** One bot's record, under ["chatbot", id]; views that change a bot refresh it. */
+export const chatbotRecordsKey = ['chatbot'] as const;
+export const chatbotKey = (id: string) => [...chatbotRecordsKey, id] as const;
 export const aiModelsKey = ['ai-models'] as const;
 
 const path = (id: string) => `/chatbot/${encodeURIComponent(id)}`;
@@ -51,6 +53,22 @@ export async function uploadPublicFiles(client: ApiClient, files: File[]): Promi
   for (const file of files) form.append('files', file, file.name);
   const answer = await client.post<Envelope<{ files?: { id: string }[] }>>('/files/public', form, { hasFiles: true });
   return answer.data.files ?? [];
+}
+
+/** A partial change of the deployment protections: each switch sends only its own member. */
+export interface DomainSettingsChange {
+  rateLimit?: { enabled: boolean; rateLimitMessages?: number; rateLimitWindowMinutes?: number };
+  domainActive?: boolean;
+  domains?: string[];
+}
+
+/** Whether visitors must sign in before chatting (the collaborator whitelist is enforced). */
+export async function toggleWhitelist(client: ApiClient, id: string, enabled: boolean): Promise<void> {
+  await client.patch(`${path(id)}/whitelist/toggle`, { enabled });
+}
+
+export async function updateDomainSettings(client: ApiClient, id: string, change: DomainSettingsChange): Promise<void> {
+  await client.patch(`${path(id)}/domain`, change);
 }
 
 export async function listAiModels(client: ApiClient): Promise<AiModel[]> {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "db/database.hpp"
+
+namespace palvinor::sandbox {
+
+// Removes a chatbot and every row that belongs to it, in whichever store it lives: rows
+// with its id in a `chatbot_id` column, then, round after round, rows whose `…_id` columns
+// name a row already removed (a conversation's messages, a document's pages, a message's
+// translation). Stores added later are covered without being listed here, as long as they
+// key their rows the way every store does. Runs inside one transaction.
+void purgeChatbot(Database& db, const std::string& chatbotId);
+
+}  // namespace palvinor::sandbox
