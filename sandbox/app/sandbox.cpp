@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include "access/admin_grants.hpp"
 #include "account/account_routes.hpp"
 #include "account/account_settings.hpp"
 #include "analytics/analytics_routes.hpp"
@@ -53,8 +54,12 @@
 #include "recipients/mail_outbox.hpp"
 #include "recipients/recipient_routes.hpp"
 #include "recipients/recipient_store.hpp"
+#include "staff/staff_routes.hpp"
 #include "support/support_routes.hpp"
 #include "support/support_store.hpp"
+#include "team/deletion_requests.hpp"
+#include "team/invitation_store.hpp"
+#include "team/team_routes.hpp"
 #include "updates/update_routes.hpp"
 #include "users/user_store.hpp"
 
@@ -99,6 +104,8 @@ struct Sandbox::Parts {
         conversationIndex(db),
         translations(db, kTranslationDelay),
         supportMessages(db),
+        invitations(db),
+        deletionRequests(db),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
         router(server, [this](std::string_view token) { return authenticate(token); }) {}
@@ -133,6 +140,8 @@ struct Sandbox::Parts {
   ConversationIndex conversationIndex;
   TranslationStore translations;
   SupportStore supportMessages;
+  InvitationStore invitations;
+  DeletionRequestStore deletionRequests;
   AccessTokens accessTokens;
   ServedOrigin origin;
   HttpServer server;
@@ -179,7 +188,16 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                   .accessTokens = p.accessTokens,
                   .clock = p.config.clock});
   if (p.config.updatesDir) addUpdateRoutes(p.server, *p.config.updatesDir);
-  const ChatbotServices chatbots{p.chatbots, p.assignments, p.plans, p.config.clock, p.origin};
+  const ChatbotServices chatbots{p.chatbots, p.assignments,
+                                 p.plans,    p.config.clock,
+                                 p.origin,   deletionRequester(p.deletionRequests, p.config.clock)};
+  // An administrator's switches hold for every route of their families, billing's too.
+  p.router.setGate([](Context& c) {
+    const auto& request = c.request();
+    if (adminKeyForRoute(request.method, request.path)) {
+      requireAdminKeyForRoute(c.requireUser(), request.method, request.path);
+    }
+  });
   addAccountRoutes(p.router, chatbots);
   addChatbotRoutes(p.router, chatbots);
   addRecipientRoutes(p.router, RecipientDependencies{
@@ -250,6 +268,15 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   addSupportRoutes(p.router, SupportDependencies{.messages = p.supportMessages,
                                                  .clock = p.config.clock,
                                                  .announce = p.config.codeOutput});
+  const TeamDependencies team{.users = p.users,
+                              .invitations = p.invitations,
+                              .deletionRequests = p.deletionRequests,
+                              .outbox = p.outbox,
+                              .chatbots = chatbots,
+                              .clock = p.config.clock,
+                              .announce = p.config.codeOutput};
+  addTeamRoutes(p.router, team);
+  addStaffRoutes(p.router, team);
 }
 
 Sandbox::~Sandbox() { stop(); }

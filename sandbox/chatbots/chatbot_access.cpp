@@ -16,6 +16,13 @@ bool adminKeyGranted(const User& user, const std::string& key) {
          granted.at(key).get<bool>();
 }
 
+void removeChatbotWithAssignments(ChatbotServices& services, const std::string& chatbotId) {
+  services.chatbots.db().transaction([&] {
+    services.assignments.removeChatbot(chatbotId);
+    services.chatbots.remove(chatbotId);
+  });
+}
+
 bool isTeamMember(const User& user) { return user.type == user_type::kTeamMember; }
 
 void requireAdminKey(const User& user, const std::string& key) {

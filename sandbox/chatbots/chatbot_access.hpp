@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +22,14 @@ struct ChatbotServices {
   AccountPlans& plans;
   Clock clock;
   const ServedOrigin& origin;
+  // Set where the team area runs: an administrator's deletion becomes a request that a
+  // manager approves or denies; answers what the request looks like. Unset, it deletes.
+  std::function<nlohmann::json(const User& requester, const Chatbot& chatbot)> requestDeletion =
+      nullptr;
 };
+
+// The bot goes, with its assignments; its allocation returns to the pool with it.
+void removeChatbotWithAssignments(ChatbotServices& services, const std::string& chatbotId);
 
 bool isTeamMember(const User& user);
 

@@ -202,10 +202,11 @@ Reply deleteChatbot(ChatbotServices& s, Context& c) {
   if (body.at("typedChatbotName").get<std::string>() != chatbot.name) {
     fail(400, "The typed name does not match the chatbot's name");
   }
-  s.chatbots.db().transaction([&] {
-    s.assignments.removeChatbot(chatbot.id);
-    s.chatbots.remove(chatbot.id);
-  });
+  if (user.type == user_type::kAdmin && s.requestDeletion) {
+    return ok(s.requestDeletion(user, chatbot),
+              "Deletion request sent: the account owner must approve it");
+  }
+  removeChatbotWithAssignments(s, chatbot.id);
   return ok({{"id", chatbot.id}}, "Chatbot deleted successfully");
 }
 
