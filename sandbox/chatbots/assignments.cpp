@@ -58,16 +58,14 @@ void AssignmentStore::removeChatbot(const std::string& chatbotId) {
 
 void AssignmentStore::replaceForUser(const std::string& userId,
                                      const std::vector<Assignment>& assignments) {
-  db_.transaction([&] {
-    removeUser(userId);
-    for (std::size_t position = 0; position < assignments.size(); ++position) {
-      db_.execute(
-          "INSERT OR REPLACE INTO chatbot_assignments (user_id, chatbot_id, permissions, position) "
-          "VALUES (?, ?, ?, ?)",
-          {userId, assignments[position].chatbotId, assignments[position].permissions.dump(),
-           static_cast<std::int64_t>(position)});
-    }
-  });
+  removeUser(userId);
+  for (std::size_t position = 0; position < assignments.size(); ++position) {
+    db_.execute(
+        "INSERT OR REPLACE INTO chatbot_assignments (user_id, chatbot_id, permissions, position) "
+        "VALUES (?, ?, ?, ?)",
+        {userId, assignments[position].chatbotId, assignments[position].permissions.dump(),
+         static_cast<std::int64_t>(position)});
+  }
 }
 
 void AssignmentStore::removeUser(const std::string& userId) {

@@ -80,7 +80,8 @@ Reply assignStaff(TeamDependencies& deps, Context& c) {
   const auto& manager = requireManager(c);
   const auto member = requireStaffMember(deps, manager, c.param("id"));
   const auto assignments = readVisibleAccess(deps, c, member.id);
-  deps.chatbots.assignments.replaceForUser(member.id, assignments);
+  deps.users.database().transaction(
+      [&] { deps.chatbots.assignments.replaceForUser(member.id, assignments); });
   return ok({{"staff", staffJson(deps, member)}}, "Agent access updated");
 }
 

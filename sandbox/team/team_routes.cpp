@@ -185,13 +185,12 @@ Reply approveDeletion(TeamDependencies& deps, Context& c) {
   auto lock = deps.users.database().lock();
   const auto request = requirePendingRequest(deps, manager, c.param("id"));
   requireOtherThanRequester(manager, request);
-  deps.users.database().transaction([&] {
-    const auto chatbot = deps.chatbots.chatbots.find(request.chatbotId);
-    if (chatbot && chatbot->accountId == manager.accountId) {
-      removeChatbotWithAssignments(deps.chatbots, chatbot->id);
-    }
-    deps.deletionRequests.answer(request.id, "APPROVED", "");
-  });
+  // Under the lock: the bot goes first, then the request is marked answered.
+  const auto chatbot = deps.chatbots.chatbots.find(request.chatbotId);
+  if (chatbot && chatbot->accountId == manager.accountId) {
+    removeChatbotWithAssignments(deps.chatbots, chatbot->id);
+  }
+  deps.deletionRequests.answer(request.id, "APPROVED", "");
   return ok({{"id", request.id}, {"chatbotId", request.chatbotId}}, "Chatbot deleted");
 }
 

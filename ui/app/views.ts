@@ -59,7 +59,7 @@ export const viewRegistry: readonly FrameView[] = [
   view('phoneline', 'Phone line', placeholder, { section: 'VOICE', icon: icons.PhoneIcon }),
   view('aibuilder', 'AI builder', placeholder, { section: 'ADVANCED', icon: icons.AiBuilderIcon }),
   // In the collapsed sidebar only; the expanded one reaches them through the account menu.
-  view('team', 'Team', placeholder, { icon: icons.TeamIcon }),
+  view('team', 'Team', () => import('../team/TeamView'), { icon: icons.TeamIcon }),
   view('billing', 'Plans & Billing', placeholder, { icon: icons.BillingIcon }),
   view('managebots', 'Manage Bots', () => import('../bots/ManageBotsView')),
   view('account', 'Account', placeholder),
