@@ -54,7 +54,8 @@ class TeamTest : public ::testing::Test {
   }
 
   std::string staffIdOf(const std::string& email) {
-    for (const auto& member : jsonOf(send(owner_, "GET", "/staff"))["data"]["items"]) {
+    const auto staff = jsonOf(send(owner_, "GET", "/staff"));
+    for (const auto& member : staff["data"]["items"]) {
       if (member["email"] == email) return member["id"];
     }
     return "";
@@ -90,6 +91,7 @@ TEST_F(TeamTest, AnInvitationLinkWorksOnceBeforeItExpiresAndOnlyForANewcomer) {
   const auto late = inviteStaff("late@example.com", json::object());
   sandbox_.clock().advance(std::chrono::hours(24 * 7 + 1));
   EXPECT_EQ(accept(late), 410);
+  owner_ = sandbox_.signIn(kDemoOwner.email).accessToken;  // the old one expired meanwhile
 
   // An address of another account cannot join this one.
   sandbox_.signIn("elsewhere@example.net");
