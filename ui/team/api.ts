@@ -89,6 +89,8 @@ export const staffQuery = () =>
   queryOptions({
     queryKey: teamKeys.staff,
     queryFn: async () => (await api.get<Envelope<{ items?: StaffMember[] }>>('/staff')).data.items ?? [],
+    // Invitees join by their own link, so the list is read afresh whenever it is shown.
+    staleTime: 0,
   });
 
 export const plansQuery = () =>
