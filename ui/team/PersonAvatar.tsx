@@ -17,7 +17,11 @@ export function PersonAvatar({ email, name, position, owner = false }: Props) {
   const className = owner ? 'pv-team-avatar pv-team-avatar-owner' : 'pv-team-avatar';
   if (picture !== undefined) return <img className={className} src={picture} alt="" />;
   return (
-    <span className={className} aria-hidden="true" style={owner ? undefined : { backgroundColor: botAvatarColor(position) }}>
+    <span
+      className={className}
+      aria-hidden="true"
+      style={owner ? undefined : { backgroundColor: botAvatarColor(position) }}
+    >
       {botInitials(name)}
     </span>
   );

@@ -127,7 +127,11 @@ function StaffAccessForm({ member, onClose }: Omit<Props, 'opened'>) {
             return (
               <div key={chatbot.id} className={frozen ? 'pv-team-bot pv-team-bot-frozen' : 'pv-team-bot'}>
                 <div className="pv-team-bot-head">
-                  <span className="pv-team-avatar" aria-hidden="true" style={{ backgroundColor: botAvatarColor(index) }}>
+                  <span
+                    className="pv-team-avatar"
+                    aria-hidden="true"
+                    style={{ backgroundColor: botAvatarColor(index) }}
+                  >
                     {botInitials(chatbot.name)}
                   </span>
                   <div className="pv-team-who">
