@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include "access/admin_grants.hpp"
 #include "account/account_routes.hpp"
 #include "account/account_settings.hpp"
 #include "aibuilder/builder_routes.hpp"
@@ -70,8 +71,12 @@
 #include "recipients/recipient_routes.hpp"
 #include "recipients/recipient_store.hpp"
 #include "seed/demo_accounts.hpp"
+#include "staff/staff_routes.hpp"
 #include "support/support_routes.hpp"
 #include "support/support_store.hpp"
+#include "team/deletion_requests.hpp"
+#include "team/invitation_store.hpp"
+#include "team/team_routes.hpp"
 #include "updates/update_routes.hpp"
 #include "users/user_store.hpp"
 
@@ -123,6 +128,8 @@ struct Sandbox::Parts {
         prompts(db),
         domains(db),
         builder(db),
+        invitations(db),
+        deletionRequests(db),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
         router(server, [this](std::string_view token) { return authenticate(token); }) {}
@@ -165,6 +172,8 @@ struct Sandbox::Parts {
   PromptStore prompts;
   DomainStore domains;
   BuilderStore builder;
+  InvitationStore invitations;
+  DeletionRequestStore deletionRequests;
   AccessTokens accessTokens;
   ServedOrigin origin;
   HttpServer server;
@@ -212,7 +221,16 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                   .accessTokens = p.accessTokens,
                   .clock = p.config.clock});
   if (p.config.updatesDir) addUpdateRoutes(p.server, *p.config.updatesDir);
-  const ChatbotServices chatbots{p.chatbots, p.assignments, p.plans, p.config.clock, p.origin};
+  const ChatbotServices chatbots{p.chatbots, p.assignments,
+                                 p.plans,    p.config.clock,
+                                 p.origin,   deletionRequester(p.deletionRequests, p.config.clock)};
+  // An administrator's switches hold for every route of their families, billing's too.
+  p.router.setGate([](Context& c) {
+    const auto& request = c.request();
+    if (adminKeyForRoute(request.method, request.path)) {
+      requireAdminKeyForRoute(c.requireUser(), request.method, request.path);
+    }
+  });
   addAccountRoutes(p.router, chatbots);
   addChatbotRoutes(p.router, chatbots);
   addRecipientRoutes(p.router, RecipientDependencies{
@@ -302,6 +320,15 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   addCollaboratorRoutes(p.router, chatbots);
   addDomainRoutes(p.router, DomainDependencies{.domains = p.domains, .chatbots = chatbots});
   addBuilderRoutes(p.router, BuilderDependencies{.builder = p.builder, .chatbots = chatbots});
+  const TeamDependencies team{.users = p.users,
+                              .invitations = p.invitations,
+                              .deletionRequests = p.deletionRequests,
+                              .outbox = p.outbox,
+                              .chatbots = chatbots,
+                              .clock = p.config.clock,
+                              .announce = p.config.codeOutput};
+  addTeamRoutes(p.router, team);
+  addStaffRoutes(p.router, team);
 }
 
 Sandbox::~Sandbox() { stop(); }

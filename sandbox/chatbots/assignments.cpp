@@ -56,6 +56,22 @@ void AssignmentStore::removeChatbot(const std::string& chatbotId) {
   db_.execute("DELETE FROM chatbot_assignments WHERE chatbot_id = ?", {chatbotId});
 }
 
+void AssignmentStore::replaceForUser(const std::string& userId,
+                                     const std::vector<Assignment>& assignments) {
+  removeUser(userId);
+  for (std::size_t position = 0; position < assignments.size(); ++position) {
+    db_.execute(
+        "INSERT OR REPLACE INTO chatbot_assignments (user_id, chatbot_id, permissions, position) "
+        "VALUES (?, ?, ?, ?)",
+        {userId, assignments[position].chatbotId, assignments[position].permissions.dump(),
+         static_cast<std::int64_t>(position)});
+  }
+}
+
+void AssignmentStore::removeUser(const std::string& userId) {
+  db_.execute("DELETE FROM chatbot_assignments WHERE user_id = ?", {userId});
+}
+
 bool grants(const Assignment& assignment, const std::string& area, const std::string& action) {
   const auto& permissions = assignment.permissions;
   if (!permissions.is_object() || !permissions.contains(area)) return false;

@@ -27,6 +27,10 @@ class AssignmentStore {
   std::vector<Assignment> forUser(const std::string& userId);
   std::optional<Assignment> find(const std::string& userId, const std::string& chatbotId);
   void removeChatbot(const std::string& chatbotId);
+  // The user's bots become exactly `assignments`, in that order. Not a transaction of its
+  // own: callers run it inside theirs.
+  void replaceForUser(const std::string& userId, const std::vector<Assignment>& assignments);
+  void removeUser(const std::string& userId);
 
  private:
   Database& db_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +22,10 @@ struct ChatbotServices {
   AccountPlans& plans;
   Clock clock;
   const ServedOrigin& origin;
+  // Set where the team area runs: an administrator's deletion becomes a request that a
+  // manager approves or denies; answers what the request looks like. Unset, it deletes.
+  std::function<nlohmann::json(const User& requester, const Chatbot& chatbot)> requestDeletion =
+      nullptr;
 };
 
 bool isTeamMember(const User& user);

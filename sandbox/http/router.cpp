@@ -146,6 +146,8 @@ const User& Context::requireUser() {
 Router::Router(httplib::Server& server, Authenticator authenticator)
     : server_(server), authenticator_(std::move(authenticator)) {}
 
+void Router::setGate(std::function<void(Context&)> gate) { *gate_ = std::move(gate); }
+
 void Router::add(std::string_view method, Registrar registrar, const std::string& pattern,
                  Handler handler) {
   auto route = std::make_shared<Route>();
@@ -156,7 +158,7 @@ void Router::add(std::string_view method, Registrar registrar, const std::string
   }
   route->handler = std::move(handler);
   route->authenticator = authenticator_;
-  (server_.*registrar)(regex, [route, pattern, large = largeBodyPatterns_](
+  (server_.*registrar)(regex, [route, pattern, large = largeBodyPatterns_, gate = gate_](
                                   const httplib::Request& request, httplib::Response& response) {
     try {
       if (request.body.size() > kPayloadLimitBytes && !large->contains(pattern)) {
@@ -169,6 +171,7 @@ void Router::add(std::string_view method, Registrar registrar, const std::string
         return;
       }
       Context context(request, route->authenticator, route->paramNames);
+      if (*gate) (*gate)(context);
       writeReply(response, route->handler(context));
     } catch (const HttpError& error) {
       writeError(response, error.status(), error.message());

@@ -87,6 +87,9 @@ class Router {
   // Lets the route of `pattern` (registered before or after) take bodies over the
   // contract's payload limit; every other route refuses them with 413.
   void acceptLargeBodies(const std::string& pattern);
+  // Runs before every route's handler (also those registered earlier) and may refuse the
+  // request by throwing, as a handler does: rules that hold for whole families of paths.
+  void setGate(std::function<void(Context&)> gate);
 
  private:
   using Registrar = httplib::Server& (httplib::Server::*)(const std::string&,
@@ -102,6 +105,8 @@ class Router {
   std::set<std::string> registered_;
   std::shared_ptr<std::set<std::string>> largeBodyPatterns_ =
       std::make_shared<std::set<std::string>>();
+  std::shared_ptr<std::function<void(Context&)>> gate_ =
+      std::make_shared<std::function<void(Context&)>>();
 };
 
 // Writes a refusal in the contract's error shape.

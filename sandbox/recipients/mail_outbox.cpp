@@ -31,12 +31,16 @@ Delivery MailOutbox::deliver(const OutgoingMail& mail, const std::string& ownerE
     delivery.recipients.push_back(ownerEmail);
     delivery.usedFallbackToOwner = true;
   }
+  record(mail, delivery.recipients);
+  return delivery;
+}
+
+void MailOutbox::record(const OutgoingMail& mail, const std::vector<std::string>& recipients) {
   db_.execute(
       "INSERT INTO mail_outbox (id, chatbot_id, type, recipients, subject, body, created_at) "
       "VALUES (?, ?, ?, ?, ?, ?, ?)",
-      {mail.id, mail.chatbotId, mail.type, nlohmann::json(delivery.recipients).dump(), mail.subject,
+      {mail.id, mail.chatbotId, mail.type, nlohmann::json(recipients).dump(), mail.subject,
        mail.body, mail.createdAt});
-  return delivery;
 }
 
 nlohmann::json MailOutbox::recent(const std::set<std::string>& chatbotIds, int limit) {

@@ -35,6 +35,8 @@ class MailOutbox {
   // Sends to the stored recipients of the mail's bot and type, or to `ownerEmail` when
   // there are none.
   Delivery deliver(const OutgoingMail& mail, const std::string& ownerEmail);
+  // A mail to named people (an invitation), whatever the bot's recipient lists say.
+  void record(const OutgoingMail& mail, const std::vector<std::string>& recipients);
 
   // The latest mails about the given bots, newest first.
   nlohmann::json recent(const std::set<std::string>& chatbotIds, int limit);

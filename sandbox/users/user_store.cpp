@@ -97,4 +97,22 @@ User UserStore::createOwner(std::string_view email, TimePoint now) {
   return user;
 }
 
+std::vector<User> UserStore::ofAccount(const std::string& accountId) {
+  std::vector<User> users;
+  db_.query(std::string(kUserStoreColumns) +
+                "WHERE account_id = ? ORDER BY type <> 'BUSINESS_OWNER', created_at, rowid",
+            {accountId}, [&](const Row& row) { users.push_back(userOf(row)); });
+  return users;
+}
+
+void UserStore::setAdminPermissions(const std::string& id, const nlohmann::json& permissions,
+                                    const std::string& updatedAt) {
+  db_.execute("UPDATE users SET admin_permissions = ?, updated_at = ? WHERE id = ?",
+              {permissions.dump(), updatedAt, id});
+}
+
+void UserStore::remove(const std::string& id) {
+  db_.execute("DELETE FROM users WHERE id = ?", {id});
+}
+
 }  // namespace palvinor::sandbox

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/clock.hpp"
 #include "core/user.hpp"
@@ -24,6 +25,15 @@ class UserStore {
 
   // First sign-in of an unknown address: the real service opens a new account for it.
   User createOwner(std::string_view email, TimePoint now);
+
+  // Everyone who works in the account, owner first, then in the order they joined.
+  std::vector<User> ofAccount(const std::string& accountId);
+  void setAdminPermissions(const std::string& id, const nlohmann::json& permissions,
+                           const std::string& updatedAt);
+  // The user is gone: their next refresh or request with an old token is refused.
+  void remove(const std::string& id);
+
+  Database& database() { return db_; }
 
  private:
   std::optional<User> findOne(std::string_view whereClause, const std::string& value);

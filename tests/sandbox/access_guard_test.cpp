@@ -47,6 +47,8 @@ struct Refusal {
 };
 
 const std::vector<Caller> kStrangers = {Caller::kIntruder, Caller::kUnassigned};
+// The demo admin has no `teamManagement`; team members never manage the team.
+const std::vector<Caller> kNonManagers = {Caller::kUnassigned, Caller::kAdmin, Caller::kMember};
 
 // Every route that takes a bot, lead, handoff, recipient, conversation, folder or
 // document id. A new route adds its lines here: one for the strangers (404) and, when it
@@ -410,6 +412,32 @@ const std::vector<Refusal>& refusals() {
        404},
       {kStrangers, "POST", "/ai-builder/proposals/{builderProposal}/approve", "{}", 404},
       {kStrangers, "POST", "/ai-builder/proposals/{builderProposal}/rollback", "{}", 404},
+      // The team: only managers of the account; another account's manager sees nothing.
+      {{Caller::kIntruder},
+       "POST",
+       "/staff/invite",
+       R"({"email":"spy@example.net","chatbotIds":["{acme}"],"permissions":{}})",
+       404},
+      {kNonManagers, "POST", "/staff/invite",
+       R"({"email":"spy@example.net","chatbotIds":["{acme}"],"permissions":{}})", 403},
+      {{Caller::kIntruder},
+       "POST",
+       "/staff/{member}/assign",
+       R"({"chatbotIds":["{harbor}"]})",
+       404},
+      {kNonManagers, "POST", "/staff/{member}/assign", R"({"chatbotIds":["{harbor}"]})", 403},
+      {{Caller::kIntruder}, "DELETE", "/staff/{member}", "", 404},
+      {kNonManagers, "DELETE", "/staff/{member}", "", 403},
+      {{Caller::kIntruder},
+       "PATCH",
+       "/admin-invitation/{admin}/permissions",
+       R"({"permissions":{"billing":true}})",
+       404},
+      {kNonManagers, "PATCH", "/admin-invitation/{admin}/permissions",
+       R"({"permissions":{"billing":true}})", 403},
+      {{Caller::kIntruder}, "DELETE", "/admin-invitation/remove/{admin}", "", 404},
+      {kNonManagers, "DELETE", "/admin-invitation/remove/{admin}", "", 403},
+      {kNonManagers, "GET", "/chatbot-deletion-requests?status=PENDING", "", 403},
   };
   return table;
 }
@@ -467,7 +495,9 @@ class AccessGuardTest : public ::testing::Test {
     }
     ids_ = {{"acme", kAcmeSupportChatbotId},
             {"nimbus", kNimbusSalesChatbotId},
-            {"harbor", kHarborHrChatbotId}};
+            {"harbor", kHarborHrChatbotId},
+            {"member", kDemoTeamMember.id()},
+            {"admin", kDemoAdmin.id()}};
     ids_["model"] =
         jsonOf(send(owner_, "GET", "/ai-model-config-provider/ai-models/for-me"))["data"][0].value(
             "id", "");

@@ -68,7 +68,7 @@ export const viewRegistry: readonly FrameView[] = [
     icon: icons.AiBuilderIcon,
   }),
   // In the collapsed sidebar only; the expanded one reaches them through the account menu.
-  view('team', 'Team', placeholder, { icon: icons.TeamIcon }),
+  view('team', 'Team', () => import('../team/TeamView'), { icon: icons.TeamIcon }),
   view('billing', 'Plans & Billing', () => import('../billing/BillingView'), { icon: icons.BillingIcon }),
   view('managebots', 'Manage Bots', () => import('../bots/ManageBotsView')),
   view('account', 'Account', placeholder),

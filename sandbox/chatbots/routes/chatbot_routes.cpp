@@ -220,6 +220,10 @@ Reply deleteChatbot(ChatbotServices& s, Context& c) {
   if (withoutSurroundingBlanks(body.at("typedChatbotName").get<std::string>()) != chatbot.name) {
     fail(400, "The typed name does not match the chatbot's name");
   }
+  if (user.type == user_type::kAdmin && s.requestDeletion) {
+    return ok(s.requestDeletion(user, chatbot),
+              "Deletion request sent: the account owner must approve it");
+  }
   purgeChatbot(s.chatbots.db(), chatbot.id);
   return ok({{"id", chatbot.id}}, "Chatbot deleted successfully");
 }
