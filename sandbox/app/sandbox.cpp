@@ -6,6 +6,8 @@
 #include "account/account_settings.hpp"
 #include "analytics/analytics_routes.hpp"
 #include "analytics/demo_activity.hpp"
+#include "apikeys/api_key_routes.hpp"
+#include "apikeys/api_key_store.hpp"
 #include "audio/audio_routes.hpp"
 #include "audio/audio_store.hpp"
 #include "audio/demo_recordings.hpp"
@@ -50,6 +52,8 @@
 #include "leads/lead_store.hpp"
 #include "oauth/oauth_routes.hpp"
 #include "plans/account_plan.hpp"
+#include "profile/profile_codes.hpp"
+#include "profile/profile_routes.hpp"
 #include "recipients/mail_outbox.hpp"
 #include "recipients/recipient_routes.hpp"
 #include "recipients/recipient_store.hpp"
@@ -99,9 +103,15 @@ struct Sandbox::Parts {
         conversationIndex(db),
         translations(db, kTranslationDelay),
         supportMessages(db),
+        apiKeys(db),
+        profileCodes(db, config.fixedCode ? fixedCode(*config.fixedCode) : randomCodes()),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
-        router(server, [this](std::string_view token) { return authenticate(token); }) {}
+        router(
+            server, [this](std::string_view token) { return authenticate(token); },
+            [this](std::string_view key) {
+              return userOfApiKey(apiKeys, users, key, config.clock());
+            }) {}
 
   std::optional<User> authenticate(std::string_view token) {
     auto claims = accessTokens.verify(token, config.clock());
@@ -133,6 +143,8 @@ struct Sandbox::Parts {
   ConversationIndex conversationIndex;
   TranslationStore translations;
   SupportStore supportMessages;
+  ApiKeyStore apiKeys;
+  ProfileCodes profileCodes;
   AccessTokens accessTokens;
   ServedOrigin origin;
   HttpServer server;
@@ -250,6 +262,15 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   addSupportRoutes(p.router, SupportDependencies{.messages = p.supportMessages,
                                                  .clock = p.config.clock,
                                                  .announce = p.config.codeOutput});
+  addApiKeyRoutes(p.router, ApiKeyDependencies{.keys = p.apiKeys, .chatbots = chatbots});
+  addProfileRoutes(p.router,
+                   ProfileDependencies{.users = p.users,
+                                       .codes = p.profileCodes,
+                                       .chatbots = chatbots,
+                                       .deliver = [sink = p.config.codeOutput](
+                                                      const std::string& line) {
+                                         if (sink) sink(line);
+                                       }});
 }
 
 Sandbox::~Sandbox() { stop(); }

@@ -62,7 +62,7 @@ export const viewRegistry: readonly FrameView[] = [
   view('team', 'Team', placeholder, { icon: icons.TeamIcon }),
   view('billing', 'Plans & Billing', placeholder, { icon: icons.BillingIcon }),
   view('managebots', 'Manage Bots', () => import('../bots/ManageBotsView')),
-  view('account', 'Account', placeholder),
+  view('account', 'Account', () => import('../account/AccountView')),
   view('support', 'Support', () => import('../support/SupportView')),
   view('settings', 'Settings', () => import('../settings/SettingsView')),
 ];
