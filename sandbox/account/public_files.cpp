@@ -36,14 +36,20 @@ nlohmann::json storePublicFile(ChatbotServices& s, const std::string& accountId,
       "INSERT INTO public_files (id, account_id, name, mime_type, size, content, created_at) "
       "VALUES (?, ?, ?, ?, ?, ?, ?)",
       {id, accountId, name, type, static_cast<std::int64_t>(content.size()), content, stamp});
-  return {{"id", id},     {"name", name}, {"mimeType", type}, {"size", content.size()},
-          {"url", publicFileUrl(s, id)}, {"createdAt", stamp}};
+  return {{"id", id},
+          {"name", name},
+          {"mimeType", type},
+          {"size", content.size()},
+          {"url", publicFileUrl(s, id)},
+          {"createdAt", stamp}};
 }
 
 std::optional<PublicFile> findPublicFile(Database& db, const std::string& id) {
   std::optional<PublicFile> found;
   db.query("SELECT id, account_id, mime_type FROM public_files WHERE id = ?", {id},
-           [&](const Row& row) { found = PublicFile{row.text(0), row.text(1), row.text(2)}; });
+           [&](const Row& row) {
+             found = PublicFile{row.text(0), row.text(1), row.text(2)};
+           });
   return found;
 }
 

@@ -43,7 +43,8 @@ Reply createKey(ApiKeyDependencies& deps, Context& c) {
   fields.finish();
   std::vector<std::string> problems;
   const std::string trimmedName = name ? trimmedText(*name) : "";
-  if (trimmedName.size() > kMaxNameLength) problems.push_back("name must be at most 100 characters");
+  if (trimmedName.size() > kMaxNameLength)
+    problems.push_back("name must be at most 100 characters");
   std::optional<std::string> expiresAt;
   if (expiresText && !expiresText->empty()) {
     const auto when = parseIsoUtc(*expiresText);
@@ -63,7 +64,8 @@ Reply createKey(ApiKeyDependencies& deps, Context& c) {
   auto created = deps.keys.create(user.id, trimmedName, boundTo, expiresAt, deps.chatbots.clock());
   auto answer = toJson(created.key);
   answer["key"] = std::move(created.secret);
-  return ::palvinor::sandbox::created(answer, "API key created. Copy it now: it is not shown again.");
+  return ::palvinor::sandbox::created(answer,
+                                      "API key created. Copy it now: it is not shown again.");
 }
 
 Reply deleteKey(ApiKeyDependencies& deps, Context& c) {

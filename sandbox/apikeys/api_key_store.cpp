@@ -71,8 +71,8 @@ ApiKeyStore::Created ApiKeyStore::create(const std::string& userId, const std::s
   db_.execute(
       "INSERT INTO api_keys (id, user_id, name, chatbot_id, key_prefix, key_hash, created_at, "
       "expires_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      {key.id, key.userId, key.name, key.chatbotId, key.keyPrefix, sha256Hex(secret),
-       key.createdAt, key.expiresAt});
+      {key.id, key.userId, key.name, key.chatbotId, key.keyPrefix, sha256Hex(secret), key.createdAt,
+       key.expiresAt});
   return Created{std::move(key), std::move(secret)};
 }
 

@@ -263,14 +263,13 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                                  .clock = p.config.clock,
                                                  .announce = p.config.codeOutput});
   addApiKeyRoutes(p.router, ApiKeyDependencies{.keys = p.apiKeys, .chatbots = chatbots});
-  addProfileRoutes(p.router,
-                   ProfileDependencies{.users = p.users,
-                                       .codes = p.profileCodes,
-                                       .chatbots = chatbots,
-                                       .deliver = [sink = p.config.codeOutput](
-                                                      const std::string& line) {
-                                         if (sink) sink(line);
-                                       }});
+  addProfileRoutes(p.router, ProfileDependencies{
+                                 .users = p.users,
+                                 .codes = p.profileCodes,
+                                 .chatbots = chatbots,
+                                 .deliver = [sink = p.config.codeOutput](const std::string& line) {
+                                   if (sink) sink(line);
+                                 }});
 }
 
 Sandbox::~Sandbox() { stop(); }

@@ -41,8 +41,7 @@ bool keyReaches(const User& user, const std::string& chatbotId) {
 
 std::vector<Chatbot> visibleChatbots(ChatbotServices& services, const User& user) {
   auto chatbots = services.chatbots.all(user.accountId);
-  std::erase_if(chatbots,
-                [&](const Chatbot& chatbot) { return !keyReaches(user, chatbot.id); });
+  std::erase_if(chatbots, [&](const Chatbot& chatbot) { return !keyReaches(user, chatbot.id); });
   if (!isTeamMember(user)) return chatbots;
   const auto assigned = services.assignments.forUser(user.id);
   std::vector<Chatbot> out;

@@ -88,7 +88,10 @@ void writeError(httplib::Response& response, int status, const nlohmann::json& m
 
 Context::Context(const httplib::Request& request, const Authenticator& authenticator,
                  const std::vector<std::string>& paramNames, const Authenticator& apiKeys)
-    : request_(request), authenticator_(authenticator), paramNames_(paramNames), apiKeys_(apiKeys) {}
+    : request_(request),
+      authenticator_(authenticator),
+      paramNames_(paramNames),
+      apiKeys_(apiKeys) {}
 
 const nlohmann::json& Context::body() {
   if (!body_) {

@@ -30,7 +30,9 @@ std::string quoted(const std::string& identifier) {
 std::vector<Table> schema(Database& db) {
   std::vector<Table> tables;
   db.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", {},
-           [&](const Row& row) { tables.push_back(Table{row.text(0), {}}); });
+           [&](const Row& row) {
+             tables.push_back(Table{row.text(0), {}});
+           });
   for (auto& table : tables) {
     db.query("SELECT name FROM pragma_table_info(?)", {table.name},
              [&](const Row& row) { table.columns.push_back(row.text(0)); });
@@ -50,8 +52,10 @@ constexpr ChildLink kChildLinks[] = {
      "SELECT id FROM conversation_messages WHERE conversation_id IN "
      "(SELECT id FROM temp.doomed_conversations)"},
     {"conversation_id", "SELECT id FROM temp.doomed_conversations"},
-    {"item_id", "SELECT id FROM knowledge_items WHERE chatbot_id IN (SELECT id FROM temp.doomed_chatbots)"},
-    {"job_id", "SELECT id FROM crawl_jobs WHERE chatbot_id IN (SELECT id FROM temp.doomed_chatbots)"},
+    {"item_id",
+     "SELECT id FROM knowledge_items WHERE chatbot_id IN (SELECT id FROM temp.doomed_chatbots)"},
+    {"job_id",
+     "SELECT id FROM crawl_jobs WHERE chatbot_id IN (SELECT id FROM temp.doomed_chatbots)"},
 };
 
 bool tableExists(const std::vector<Table>& tables, const std::string& name) {
@@ -110,7 +114,8 @@ void removeAccountData(Database& db, const User& user) {
       }
     }
     if (tableExists(tables, "conversations")) {
-      db.execute("DELETE FROM conversations WHERE id IN (SELECT id FROM temp.doomed_conversations)");
+      db.execute(
+          "DELETE FROM conversations WHERE id IN (SELECT id FROM temp.doomed_conversations)");
     }
     if (wholeAccount) {
       for (const auto& table : tables) {

@@ -68,12 +68,12 @@ Reply updateProfile(ProfileDependencies& deps, Context& c) {
   if (newEmail) {
     requireFreeAddress(deps, user, *change.email);
     if (!change.otp) fail(400, "Verification code required to change your email");
-    requireAccepted(deps.codes.check(user.id, CodePurpose::kEmailChange, *change.email,
-                                     *change.otp, deps.chatbots.clock()));
+    requireAccepted(deps.codes.check(user.id, CodePurpose::kEmailChange, *change.email, *change.otp,
+                                     deps.chatbots.clock()));
   } else if (changesPhone(change, user)) {
     if (!change.otp) fail(400, "Verification code required to change your phone number");
-    requireAccepted(deps.codes.check(user.id, CodePurpose::kProfileChange, user.email,
-                                     *change.otp, deps.chatbots.clock()));
+    requireAccepted(deps.codes.check(user.id, CodePurpose::kProfileChange, user.email, *change.otp,
+                                     deps.chatbots.clock()));
   }
   user.firstName = change.firstName;
   user.lastName = change.lastName;
@@ -108,15 +108,15 @@ Reply uploadPhoto(ProfileDependencies& deps, Context& c) {
   const auto& part = range.first->second;
   if (part.content.size() > kMaxPhotoBytes) fail(413, "Photo must be 5 MB or smaller.");
   if (!isPngOrJpeg(part)) fail(400, "Only PNG or JPEG images are allowed.");
-  const auto stored =
-      storePublicFile(deps.chatbots, user.accountId, part.filename, part.content_type, part.content);
+  const auto stored = storePublicFile(deps.chatbots, user.accountId, part.filename,
+                                      part.content_type, part.content);
   return created({{"files", json::array({stored})}}, "File uploaded");
 }
 
 Reply sendDeletionCode(ProfileDependencies& deps, Context& c) {
   const auto& user = requireOwnSession(c);
-  const auto code = deps.codes.issue(user.id, CodePurpose::kAccountDeletion, user.email,
-                                     deps.chatbots.clock());
+  const auto code =
+      deps.codes.issue(user.id, CodePurpose::kAccountDeletion, user.email, deps.chatbots.clock());
   deps.deliver("account deletion code for " + user.email + ": " + code);
   return ok({{"email", user.email}}, "Verification code sent to your email");
 }

@@ -92,8 +92,8 @@ void UserStore::updateProfile(const User& user) {
   db_.execute(
       "UPDATE users SET email = ?, first_name = ?, last_name = ?, phone_country_code = ?, "
       "phone_number = ?, profile_pictures = ?, updated_at = ? WHERE id = ?",
-      {user.email, user.firstName, user.lastName, countryCode, number,
-       user.profilePictures.dump(), user.updatedAt, user.id});
+      {user.email, user.firstName, user.lastName, countryCode, number, user.profilePictures.dump(),
+       user.updatedAt, user.id});
 }
 
 User UserStore::createOwner(std::string_view email, TimePoint now) {

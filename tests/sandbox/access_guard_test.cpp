@@ -27,10 +27,8 @@ enum class Caller { kIntruder, kUnassigned, kAdmin, kMember, kNimbusKey };
 
 const std::map<Caller, std::string>& callerEmails() {
   static const std::map<Caller, std::string> emails = {
-      {Caller::kIntruder, "intruder@example.net"},
-      {Caller::kUnassigned, "unassigned@example.com"},
-      {Caller::kAdmin, "admin@example.com"},
-      {Caller::kMember, "member@example.com"},
+      {Caller::kIntruder, "intruder@example.net"}, {Caller::kUnassigned, "unassigned@example.com"},
+      {Caller::kAdmin, "admin@example.com"},       {Caller::kMember, "member@example.com"},
       {Caller::kNimbusKey, "owner@example.com"},
   };
   return emails;
@@ -48,8 +46,7 @@ struct Refusal {
   int status;  // 404: may not see it; 403: sees it, may not do it
 };
 
-const std::vector<Caller> kStrangers = {Caller::kIntruder, Caller::kUnassigned,
-                                        Caller::kNimbusKey};
+const std::vector<Caller> kStrangers = {Caller::kIntruder, Caller::kUnassigned, Caller::kNimbusKey};
 const std::vector<Caller> kPeople = {Caller::kIntruder, Caller::kUnassigned};
 
 // Every route that takes a bot, lead, handoff, recipient, conversation, folder or
@@ -276,7 +273,10 @@ const std::vector<Refusal>& refusals() {
        R"({"name":"Spy"})",
        403},
       {kPeople, "DELETE", "/api-keys/{apiKey}", "", 404},
-      {{Caller::kMember, Caller::kAdmin, Caller::kNimbusKey}, "DELETE", "/api-keys/{apiKey}", "",
+      {{Caller::kMember, Caller::kAdmin, Caller::kNimbusKey},
+       "DELETE",
+       "/api-keys/{apiKey}",
+       "",
        403},
   };
   return table;
@@ -333,11 +333,10 @@ class AccessGuardTest : public ::testing::Test {
     for (const auto& [caller, email] : callerEmails()) {
       tokens_[caller] = sandbox_.signIn(email).accessToken;
     }
-    tokens_[Caller::kNimbusKey] =
-        jsonOf(send(owner_, "POST", "/api-keys",
-                    R"({"name":"Nimbus only","chatbotId":")" + kNimbusSalesChatbotId + R"("})"))
-            ["data"]
-                .value("key", "");
+    tokens_[Caller::kNimbusKey] = jsonOf(send(
+        owner_, "POST", "/api-keys",
+        R"({"name":"Nimbus only","chatbotId":")" + kNimbusSalesChatbotId + R"("})"))["data"]
+                                      .value("key", "");
     ASSERT_FALSE(tokens_[Caller::kNimbusKey].empty());
     ids_ = {{"acme", kAcmeSupportChatbotId},
             {"nimbus", kNimbusSalesChatbotId},
@@ -373,8 +372,7 @@ class AccessGuardTest : public ::testing::Test {
       if (recording.value("status", "") == "REVIEW")
         ids_["audioReview"] = recording.value("id", "");
     }
-    ids_["apiKey"] =
-        created(owner_, "/api-keys", R"({"name":"Kept key"})", "");
+    ids_["apiKey"] = created(owner_, "/api-keys", R"({"name":"Kept key"})", "");
     ids_["audioUpload"] =
         jsonOf(send(owner_, "POST", "/audio-transcriptions/batch-presigned-urls",
                     R"({"files":[{"fileName":"kept.wav","mimeType":"audio/wav","fileSize":4}],)"

@@ -58,7 +58,8 @@ TEST_F(ApiKeysTest, TheSecretIsAnsweredOnceAndOnlyItsHashIsStored) {
   Database db(path_.string());
   std::vector<std::string> stored;
   db.query("SELECT * FROM api_keys", {}, [&](const Row& row) {
-    for (int column = 0; column < 8; ++column) stored.push_back(row.optionalText(column).value_or(""));
+    for (int column = 0; column < 8; ++column)
+      stored.push_back(row.optionalText(column).value_or(""));
   });
   EXPECT_NE(std::find(stored.begin(), stored.end(), sha256Hex(secret)), stored.end());
   for (const auto& value : stored) EXPECT_EQ(value.find(secret), std::string::npos) << value;
@@ -71,7 +72,8 @@ TEST_F(ApiKeysTest, AKeyActsForItsUserWithinItsBot) {
 
   const auto names = [&](const std::string& key) {
     std::vector<std::string> out;
-    for (const auto& bot : jsonOf(sandbox_.get("/chatbot?limit=100", {{"X-Api-Key", key}}))["data"]["docs"]) {
+    for (const auto& bot :
+         jsonOf(sandbox_.get("/chatbot?limit=100", {{"X-Api-Key", key}}))["data"]["docs"]) {
       out.push_back(bot.value("name", ""));
     }
     return out;

@@ -33,19 +33,22 @@ class ProfileTest : public ::testing::Test {
   httplib::Result patchProfile(const httplib::Headers& who, const json& body) {
     return sandbox_.client().Patch("/user/update-profile", who, body.dump(), "application/json");
   }
-  json me(const httplib::Headers& who) { return jsonOf(sandbox_.get("/auth/me", who))["data"]["user"]; }
+  json me(const httplib::Headers& who) {
+    return jsonOf(sandbox_.get("/auth/me", who))["data"]["user"];
+  }
   httplib::Result upload(const httplib::Headers& who, const std::string& bytes,
                          const std::string& type) {
-    return sandbox_.client().Post("/files", who,
-                                  httplib::MultipartFormDataItems{{"files", bytes, "me.img", type}});
+    return sandbox_.client().Post(
+        "/files", who, httplib::MultipartFormDataItems{{"files", bytes, "me.img", type}});
   }
 
   // Rows per table, the codes of sign-in aside (asking for one leaves a trace by design).
   std::map<std::string, std::int64_t> rowCounts() {
     Database db(path_.string());
     std::vector<std::string> tables;
-    db.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sign_in_code%'",
-             {}, [&](const Row& row) { tables.push_back(row.text(0)); });
+    db.query(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sign_in_code%'", {},
+        [&](const Row& row) { tables.push_back(row.text(0)); });
     std::map<std::string, std::int64_t> counts;
     for (const auto& table : tables) {
       counts[table] = db.queryInteger("SELECT COUNT(*) FROM \"" + table + "\"").value_or(-1);
@@ -60,14 +63,17 @@ class ProfileTest : public ::testing::Test {
 TEST_F(ProfileTest, AnEmailChangeNeedsTheCodeSentToTheNewAddress) {
   const auto owner = as(kDemoOwner.email);
   const json change = {{"name", "Olivia Owner"}, {"email", "Olivia.New@Example.com "}};
-  EXPECT_EQ(sandbox_.postJson("/user/initiate-email-change", {{"email", "olivia.new@example.com"}},
-                              owner)->status,
-            200);
+  EXPECT_EQ(
+      sandbox_
+          .postJson("/user/initiate-email-change", {{"email", "olivia.new@example.com"}}, owner)
+          ->status,
+      200);
   EXPECT_EQ(sandbox_.codeLines().back(),
             std::string("email change code for olivia.new@example.com: ") + kTestCode);
-  EXPECT_EQ(sandbox_.postJson("/user/initiate-email-change", {{"email", "admin@example.com"}}, owner)
-                ->status,
-            409);
+  EXPECT_EQ(
+      sandbox_.postJson("/user/initiate-email-change", {{"email", "admin@example.com"}}, owner)
+          ->status,
+      409);
 
   struct Case {
     const char* why;
@@ -93,10 +99,11 @@ TEST_F(ProfileTest, AnEmailChangeNeedsTheCodeSentToTheNewAddress) {
   EXPECT_EQ(me(owner).value("email", ""), "olivia.new@example.com");
   EXPECT_EQ(me(as("olivia.new@example.com")).value("id", ""), kDemoOwner.id());
   // The code is used up.
-  EXPECT_EQ(patchProfile(owner, {{"name", "Olivia Owner"},
-                                 {"email", "third@example.com"},
-                                 {"otp", kTestCode}})->status,
-            400);
+  EXPECT_EQ(
+      patchProfile(owner,
+                   {{"name", "Olivia Owner"}, {"email", "third@example.com"}, {"otp", kTestCode}})
+          ->status,
+      400);
 }
 
 TEST_F(ProfileTest, APhoneChangeNeedsACodeAndANameChangeDoesNot) {
@@ -106,7 +113,8 @@ TEST_F(ProfileTest, APhoneChangeNeedsACodeAndANameChangeDoesNot) {
   EXPECT_EQ(me(admin).value("firstName", ""), "Priya");
   EXPECT_EQ(me(admin).value("lastName", ""), "Natarajan Rao");
 
-  const json phone = {{"name", "Priya Rao"}, {"phone", {{"countryCode", " "}, {"number", "555 000-1234"}}}};
+  const json phone = {{"name", "Priya Rao"},
+                      {"phone", {{"countryCode", " "}, {"number", "555 000-1234"}}}};
   EXPECT_EQ(patchProfile(admin, phone)->status, 400);
   EXPECT_EQ(patchProfile(admin, json(phone).update({{"otp", kWrongCode}}))->status, 400);
   EXPECT_FALSE(me(admin).contains("phone"));
@@ -130,8 +138,10 @@ TEST_F(ProfileTest, RefusesProfilesThatBreakTheRules) {
       {"no name", json::object()},
       {"a 61-character first name", {{"name", std::string(61, 'o') + " Owner"}}},
       {"letters in the number", {{"name", "Olivia Owner"}, {"phone", {{"number", "555-CALL"}}}}},
-      {"a 21-character number", {{"name", "Olivia Owner"}, {"phone", {{"number", std::string(21, '5')}}}}},
-      {"a country code of words", {{"name", "Olivia Owner"}, {"phone", {{"countryCode", "+abc"}, {"number", "5"}}}}},
+      {"a 21-character number",
+       {{"name", "Olivia Owner"}, {"phone", {{"number", std::string(21, '5')}}}}},
+      {"a country code of words",
+       {{"name", "Olivia Owner"}, {"phone", {{"countryCode", "+abc"}, {"number", "5"}}}}},
       {"an address without a dot", {{"name", "Olivia Owner"}, {"email", "olivia@example"}}},
       {"someone else's photo", {{"name", "Olivia Owner"}, {"photoId", "5a00000000000000000000ff"}}},
   };
@@ -153,8 +163,10 @@ TEST_F(ProfileTest, TakesOnlyPngOrJpegPhotosOfAtMost5Megabytes) {
   };
   const std::vector<Case> cases = {
       {"a PNG", png, "image/png", 201},
-      {"a JPEG of exactly 5 MB", jpeg + std::string(5 * 1024 * 1024 - jpeg.size(), 'x'), "image/jpeg", 201},
-      {"a JPEG one byte over", jpeg + std::string(5 * 1024 * 1024 - jpeg.size() + 1, 'x'), "image/jpeg", 413},
+      {"a JPEG of exactly 5 MB", jpeg + std::string(5 * 1024 * 1024 - jpeg.size(), 'x'),
+       "image/jpeg", 201},
+      {"a JPEG one byte over", jpeg + std::string(5 * 1024 * 1024 - jpeg.size() + 1, 'x'),
+       "image/jpeg", 413},
       {"a GIF", "GIF89a....", "image/gif", 400},
       {"HTML called a PNG", "<script>alert(1)</script>", "image/png", 400},
       {"a PNG called a JPEG", png, "image/jpeg", 400},
@@ -177,33 +189,43 @@ TEST_F(ProfileTest, TakesOnlyPngOrJpegPhotosOfAtMost5Megabytes) {
 TEST_F(ProfileTest, DeletingAnAccountLeavesNothingOfItAndTouchesNoOtherAccount) {
   const auto before = rowCounts();
   const auto intruder = as("leaving@example.net");
-  const auto bot = jsonOf(sandbox_.postJson("/chatbot", {{"name", "Short-lived"}, {"chatLimit", 10}},
-                                            intruder))["data"]["chatbot"].value("id", "");
+  const auto bot = jsonOf(sandbox_.postJson(
+      "/chatbot", {{"name", "Short-lived"}, {"chatLimit", 10}}, intruder))["data"]["chatbot"]
+                       .value("id", "");
   ASSERT_FALSE(bot.empty());
-  const auto conversation =
-      jsonOf(sandbox_.postJson("/conversations", {{"chatbotId", bot}}, intruder))["data"]["conversation"]
-          .value("id", "");
-  ASSERT_EQ(sandbox_.postJson("/qna", {{"chatbotId", bot}, {"question", "Hours?"}, {"answer", "Nine to five."}},
-                              intruder)->status,
+  const auto conversation = jsonOf(sandbox_.postJson("/conversations", {{"chatbotId", bot}},
+                                                     intruder))["data"]["conversation"]
+                                .value("id", "");
+  ASSERT_EQ(sandbox_
+                .postJson("/qna",
+                          {{"chatbotId", bot}, {"question", "Hours?"}, {"answer", "Nine to five."}},
+                          intruder)
+                ->status,
             201);
-  ASSERT_EQ(sandbox_.postJson("/chatbot/" + bot + "/message-stream",
-                              {{"message", "Hours?"}, {"conversationId", conversation}}, intruder)
+  ASSERT_EQ(sandbox_
+                .postJson("/chatbot/" + bot + "/message-stream",
+                          {{"message", "Hours?"}, {"conversationId", conversation}}, intruder)
                 ->status,
             200);
-  const auto key = jsonOf(sandbox_.postJson("/api-keys", {{"name", "Gone"}}, intruder))["data"].value("key", "");
+  const auto key =
+      jsonOf(sandbox_.postJson("/api-keys", {{"name", "Gone"}}, intruder))["data"].value("key", "");
   upload(intruder, "\xff\xd8\xff\xe0jfif", "image/jpeg");
   const auto session = sandbox_.signIn("leaving@example.net");
 
   ASSERT_EQ(sandbox_.postJson("/user/delete-otp", json::object(), intruder)->status, 200);
   EXPECT_EQ(sandbox_.codeLines().back(),
             std::string("account deletion code for leaving@example.net: ") + kTestCode);
-  EXPECT_EQ(sandbox_.postJson("/user/verify-delete-otp", {{"otp", kWrongCode}, {"reason", "Done"}}, intruder)
-                ->status,
-            400);
+  EXPECT_EQ(
+      sandbox_
+          .postJson("/user/verify-delete-otp", {{"otp", kWrongCode}, {"reason", "Done"}}, intruder)
+          ->status,
+      400);
   EXPECT_EQ(sandbox_.get("/chatbot/" + bot, intruder)->status, 200);
-  ASSERT_EQ(sandbox_.postJson("/user/verify-delete-otp", {{"otp", kTestCode}, {"reason", "Done"}}, intruder)
-                ->status,
-            200);
+  ASSERT_EQ(
+      sandbox_
+          .postJson("/user/verify-delete-otp", {{"otp", kTestCode}, {"reason", "Done"}}, intruder)
+          ->status,
+      200);
 
   EXPECT_EQ(rowCounts(), before);
   EXPECT_EQ(sandbox_.get("/auth/me", intruder)->status, 401);
@@ -219,9 +241,10 @@ TEST_F(ProfileTest, AMembersDeletionTakesOnlyThemselves) {
   const auto owner = as(kDemoOwner.email);
   const auto bots = jsonOf(sandbox_.get("/chatbot?limit=100", owner))["data"]["docs"].size();
   ASSERT_EQ(sandbox_.postJson("/user/delete-otp", json::object(), member)->status, 200);
-  ASSERT_EQ(sandbox_.postJson("/user/verify-delete-otp", {{"otp", kTestCode}, {"reason", ""}}, member)
-                ->status,
-            200);
+  ASSERT_EQ(
+      sandbox_.postJson("/user/verify-delete-otp", {{"otp", kTestCode}, {"reason", ""}}, member)
+          ->status,
+      200);
   EXPECT_EQ(sandbox_.get("/auth/me", member)->status, 401);
   EXPECT_EQ(jsonOf(sandbox_.get("/chatbot?limit=100", owner))["data"]["docs"].size(), bots);
   EXPECT_EQ(me(owner).value("email", ""), kDemoOwner.email);
