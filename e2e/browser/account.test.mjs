@@ -33,7 +33,7 @@ describe('the account view in the browser', () => {
     assert.deepEqual(await seriousViolations(page, 'section.pv-view'), []);
 
     const name = `Screenshot key ${Date.now()}`;
-    await page.getByRole('textbox', { name: 'Name' }).fill(name);
+    await page.getByRole('textbox', { name: 'Name', exact: true }).fill(name);
     await page.getByRole('button', { name: 'Generate key' }).click();
     const dialog = page.getByRole('dialog', { name: 'API key created' });
     const secret = (await dialog.getByLabel('New API key').textContent()) ?? '';

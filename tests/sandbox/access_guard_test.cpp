@@ -333,10 +333,11 @@ class AccessGuardTest : public ::testing::Test {
     for (const auto& [caller, email] : callerEmails()) {
       tokens_[caller] = sandbox_.signIn(email).accessToken;
     }
-    tokens_[Caller::kNimbusKey] = jsonOf(send(
-        owner_, "POST", "/api-keys",
-        R"({"name":"Nimbus only","chatbotId":")" + kNimbusSalesChatbotId + R"("})"))["data"]
-                                      .value("key", "");
+    tokens_[Caller::kNimbusKey] =
+        jsonOf(send(owner_, "POST", "/api-keys",
+                    std::string(R"({"name":"Nimbus only","chatbotId":")") + kNimbusSalesChatbotId +
+                        R"("})"))["data"]
+            .value("key", "");
     ASSERT_FALSE(tokens_[Caller::kNimbusKey].empty());
     ids_ = {{"acme", kAcmeSupportChatbotId},
             {"nimbus", kNimbusSalesChatbotId},

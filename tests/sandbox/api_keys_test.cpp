@@ -80,8 +80,8 @@ TEST_F(ApiKeysTest, AKeyActsForItsUserWithinItsBot) {
   };
   EXPECT_EQ(names(anyBot).size(), 4u);
   EXPECT_EQ(names(nimbusOnly), std::vector<std::string>{"Nimbus Sales"});
-  EXPECT_EQ(statusWithKey(nimbusOnly, "/chatbot/" + kNimbusSalesChatbotId), 200);
-  EXPECT_EQ(statusWithKey(nimbusOnly, "/chatbot/" + kAcmeSupportChatbotId), 404);
+  EXPECT_EQ(statusWithKey(nimbusOnly, std::string("/chatbot/") + kNimbusSalesChatbotId), 200);
+  EXPECT_EQ(statusWithKey(nimbusOnly, std::string("/chatbot/") + kAcmeSupportChatbotId), 404);
   EXPECT_EQ(statusWithKey(anyBot, "/auth/me"), 200);
   // A bad bearer token is not rescued by a good key beside it.
   auto both = sandbox_.get("/auth/me", {{"X-Api-Key", anyBot}, {"Authorization", "Bearer nope"}});

@@ -15,6 +15,11 @@ using nlohmann::json;
 
 const std::string kWrongCode = "135791";
 
+json withCode(json body, const std::string& otp) {
+  body["otp"] = otp;
+  return body;
+}
+
 class ProfileTest : public ::testing::Test {
  protected:
   ProfileTest()
@@ -82,7 +87,7 @@ TEST_F(ProfileTest, AnEmailChangeNeedsTheCodeSentToTheNewAddress) {
   };
   const std::vector<Case> refused = {
       {"no code", change, "Verification code required to change your email"},
-      {"a wrong code", json(change).update({{"otp", kWrongCode}}), "Invalid verification code"},
+      {"a wrong code", withCode(change, kWrongCode), "Invalid verification code"},
       {"the code, for another address",
        {{"name", "Olivia Owner"}, {"email", "someone.else@example.com"}, {"otp", kTestCode}},
        "Invalid verification code"},
@@ -94,7 +99,7 @@ TEST_F(ProfileTest, AnEmailChangeNeedsTheCodeSentToTheNewAddress) {
   }
   EXPECT_EQ(me(owner).value("email", ""), kDemoOwner.email);
 
-  auto accepted = patchProfile(owner, json(change).update({{"otp", kTestCode}}));
+  auto accepted = patchProfile(owner, withCode(change, kTestCode));
   ASSERT_EQ(accepted->status, 200) << accepted->body;
   EXPECT_EQ(me(owner).value("email", ""), "olivia.new@example.com");
   EXPECT_EQ(me(as("olivia.new@example.com")).value("id", ""), kDemoOwner.id());
@@ -116,13 +121,13 @@ TEST_F(ProfileTest, APhoneChangeNeedsACodeAndANameChangeDoesNot) {
   const json phone = {{"name", "Priya Rao"},
                       {"phone", {{"countryCode", " "}, {"number", "555 000-1234"}}}};
   EXPECT_EQ(patchProfile(admin, phone)->status, 400);
-  EXPECT_EQ(patchProfile(admin, json(phone).update({{"otp", kWrongCode}}))->status, 400);
+  EXPECT_EQ(patchProfile(admin, withCode(phone, kWrongCode))->status, 400);
   EXPECT_FALSE(me(admin).contains("phone"));
 
   EXPECT_EQ(sandbox_.postJson("/user/initiate-profile-update", json::object(), admin)->status, 200);
   EXPECT_EQ(sandbox_.codeLines().back(),
             std::string("profile change code for admin@example.com: ") + kTestCode);
-  ASSERT_EQ(patchProfile(admin, json(phone).update({{"otp", kTestCode}}))->status, 200);
+  ASSERT_EQ(patchProfile(admin, withCode(phone, kTestCode))->status, 200);
   EXPECT_EQ(me(admin)["phone"], json({{"countryCode", "+1"}, {"number", "555 000-1234"}}));
   // The same phone again is no change, and takes no code.
   EXPECT_EQ(patchProfile(admin, {{"name", "Priya Rao"},

@@ -96,7 +96,7 @@ export function ProfileCard({ user, editor }: { user: User; editor: ProfileEdito
                     tabIndex={0}
                     aria-label="Changing your email requires a verification code sent to the new address."
                   >
-                    ⓘ
+                    {/* A drawn circle round an "i": the circled-letter glyph is missing from common Linux fonts. */}i
                   </span>
                 </Tooltip>
               </>
