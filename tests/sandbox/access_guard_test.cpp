@@ -47,7 +47,6 @@ struct Refusal {
 };
 
 const std::vector<Caller> kStrangers = {Caller::kIntruder, Caller::kUnassigned, Caller::kNimbusKey};
-const std::vector<Caller> kPeople = {Caller::kIntruder, Caller::kUnassigned};
 
 // Every route that takes a bot, lead, handoff, recipient, conversation, folder or
 // document id. A new route adds its lines here: one for the strangers (404) and, when it

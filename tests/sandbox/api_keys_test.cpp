@@ -72,10 +72,8 @@ TEST_F(ApiKeysTest, AKeyActsForItsUserWithinItsBot) {
 
   const auto names = [&](const std::string& key) {
     std::vector<std::string> out;
-    for (const auto& bot :
-         jsonOf(sandbox_.get("/chatbot?limit=100", {{"X-Api-Key", key}}))["data"]["docs"]) {
-      out.push_back(bot.value("name", ""));
-    }
+    const auto answer = jsonOf(sandbox_.get("/chatbot?limit=100", {{"X-Api-Key", key}}));
+    for (const auto& bot : answer["data"]["docs"]) out.push_back(bot.value("name", ""));
     return out;
   };
   EXPECT_EQ(names(anyBot).size(), 4u);
