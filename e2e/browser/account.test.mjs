@@ -4,7 +4,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, signIn, signedInAs } from '../lib/browser.mjs';
 import { seriousViolations } from '../lib/axe.mjs';
-import { openFromAccountMenu, shoot } from '../lib/frame.mjs';
+import { dialogSettled, openFromAccountMenu, shoot } from '../lib/frame.mjs';
 
 async function openAccount(page, email) {
   await signIn(page, email);
@@ -38,6 +38,7 @@ describe('the account view in the browser', () => {
     const dialog = page.getByRole('dialog', { name: 'API key created' });
     const secret = (await dialog.getByLabel('New API key').textContent()) ?? '';
     assert.match(secret, /^pvk_/);
+    await dialogSettled(page);
     assert.deepEqual(await seriousViolations(page, '[role=dialog]'), []);
     await dialog.getByRole('button', { name: 'Done' }).click();
     await dialog.waitFor({ state: 'hidden' });
@@ -57,7 +58,7 @@ describe('the account view in the browser', () => {
 
     await page.getByRole('button', { name: `Delete ${name}` }).click();
     await page.getByRole('dialog', { name: 'Delete API key?' }).getByRole('button', { name: 'Delete key' }).click();
-    await page.getByText(name).waitFor({ state: 'detached' });
+    await page.locator('.pv-acc-key-name', { hasText: name }).waitFor({ state: 'detached' });
     await page.close();
   });
 
@@ -72,6 +73,7 @@ describe('the account view in the browser', () => {
     await page.getByRole('button', { name: 'Delete my account' }).click();
     const dialog = page.getByRole('dialog', { name: 'Delete account' });
     assert.equal(await dialog.getByRole('button', { name: 'Send verification code' }).isDisabled(), true);
+    await dialogSettled(page);
     assert.deepEqual(await seriousViolations(page, '[role=dialog]'), []);
     await shoot(page, 'account', 'delete-dialog');
     await dialog.getByRole('button', { name: 'Cancel' }).click();

@@ -45,3 +45,11 @@ export async function shoot(page, folder, name) {
   }
   await page.setViewportSize({ width: 1280, height: 800 });
 }
+
+/** Waits until the open dialog has finished fading in, so checks and pictures see it settled. */
+export async function dialogSettled(page) {
+  await page.waitForFunction(() => {
+    const dialog = document.querySelector('[role=dialog]');
+    return !!dialog && dialog.getAnimations({ subtree: true }).length === 0 && getComputedStyle(dialog).opacity === '1';
+  });
+}

@@ -47,6 +47,9 @@ struct Refusal {
 };
 
 const std::vector<Caller> kStrangers = {Caller::kIntruder, Caller::kUnassigned, Caller::kNimbusKey};
+// Those who may hold no key: team members, the admin without `configuration`, a key itself.
+const std::vector<Caller> kKeyRefused = {Caller::kUnassigned, Caller::kMember, Caller::kAdmin,
+                                         Caller::kNimbusKey};
 
 // Every route that takes a bot, lead, handoff, recipient, conversation, folder or
 // document id. A new route adds its lines here: one for the strangers (404) and, when it
@@ -265,18 +268,10 @@ const std::vector<Refusal>& refusals() {
       {kStrangers, "GET", "/chatbot/{acme}/chat-documents/{document}/status", "", 404},
       // API keys: a person's own; never a team member's or an admin's without
       // `configuration`, and never made or removed with a key.
-      {kPeople, "POST", "/api-keys", R"({"name":"Spy","chatbotId":"{acme}"})", 404},
-      {{Caller::kMember, Caller::kAdmin, Caller::kNimbusKey},
-       "POST",
-       "/api-keys",
-       R"({"name":"Spy"})",
-       403},
-      {kPeople, "DELETE", "/api-keys/{apiKey}", "", 404},
-      {{Caller::kMember, Caller::kAdmin, Caller::kNimbusKey},
-       "DELETE",
-       "/api-keys/{apiKey}",
-       "",
-       403},
+      {{Caller::kIntruder}, "POST", "/api-keys", R"({"name":"Spy","chatbotId":"{acme}"})", 404},
+      {kKeyRefused, "POST", "/api-keys", R"({"name":"Spy"})", 403},
+      {{Caller::kIntruder}, "DELETE", "/api-keys/{apiKey}", "", 404},
+      {kKeyRefused, "DELETE", "/api-keys/{apiKey}", "", 403},
   };
   return table;
 }
