@@ -141,7 +141,8 @@ export function ApiKeysCard({ keys }: { keys: ApiKeysCardState }) {
                 </div>
                 <Button
                   variant="subtle"
-                  color="red"
+                  color="danger"
+                  className="pv-acc-red"
                   aria-label={`Delete ${key.name ?? 'Unnamed key'}`}
                   onClick={() => {
                     keys.askDelete(key);

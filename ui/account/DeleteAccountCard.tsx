@@ -68,7 +68,7 @@ export function DeleteAccountCard({ deletion }: { deletion: AccountDeletion }) {
         Schedules your account for deletion with a 30-day grace period. All chatbots, training data and conversations
         will be removed.
       </p>
-      <Button color="red" variant="outline" onClick={deletion.start}>
+      <Button color="danger" variant="outline" className="pv-acc-red" onClick={deletion.start}>
         Delete my account
       </Button>
       <DeleteAccountDialog deletion={deletion} />
