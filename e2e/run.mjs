@@ -3,9 +3,11 @@
 //                                    node e2e/run.mjs browser/knowledge.test.mjs
 // The real-app folder needs a desktop session (scripts/desktop-session).
 import { spawn } from 'node:child_process';
-import { dirname } from 'node:path';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startPreview, startSandbox } from './lib/services.mjs';
+import { SANDBOX_OUTPUT_ENV, startPreview, startSandbox } from './lib/services.mjs';
 
 const folders = process.argv.slice(2);
 if (folders.length === 0) {
@@ -14,7 +16,10 @@ if (folders.length === 0) {
 }
 
 const here = dirname(fileURLToPath(import.meta.url));
-const sandbox = await startSandbox();
+// The sandbox's output goes to a file the tests can read (the codes it "mails").
+const outputFolder = mkdtempSync(join(tmpdir(), 'palvinor-e2e-'));
+const outputFile = join(outputFolder, 'sandbox.out');
+const sandbox = await startSandbox([], { outputFile });
 const preview = folders.some((f) => f.startsWith('browser')) ? await startPreview() : null;
 let status = 1;
 try {
@@ -23,6 +28,7 @@ try {
     ['--test', '--test-concurrency=1', ...folders.map((f) => (f.endsWith('.mjs') ? f : `${f}/`))],
     {
       cwd: here,
+      env: { ...process.env, [SANDBOX_OUTPUT_ENV]: outputFile },
       stdio: 'inherit',
     },
   );
@@ -30,5 +36,6 @@ try {
 } finally {
   await preview?.stop();
   await sandbox.stop();
+  rmSync(outputFolder, { recursive: true, force: true });
 }
 process.exit(status);

@@ -1,38 +1,13 @@
 // Settings, support and the quick palette in the browser, against the sandbox.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
-import { join } from 'node:path';
 import { launchBrowser, signIn, signedInAs } from '../lib/browser.mjs';
 import { seriousViolations } from '../lib/axe.mjs';
 import { ACME_SUPPORT } from '../lib/chat-flows.mjs';
-import { REPO } from '../lib/services.mjs';
-
-const SHOTS = join(REPO, 'build', 'screenshots', 'settings');
-const SIZES = [
-  { width: 1024, height: 700 },
-  { width: 1920, height: 1080 },
-];
-
-async function openFromAccountMenu(page, entry) {
-  const expand = page.getByRole('button', { name: 'Expand sidebar' });
-  if (await expand.isVisible()) await expand.click();
-  await page.locator('.pv-account-button').click();
-  await page.getByRole('menuitem', { name: entry, exact: true }).click();
-}
+import { openFromAccountMenu, shoot } from '../lib/frame.mjs';
 
 async function theme(page) {
   return page.evaluate(() => document.documentElement.dataset.theme);
-}
-
-/** Both sizes in the theme shown now, named after the view and the theme. */
-async function shoot(page, name) {
-  mkdirSync(SHOTS, { recursive: true });
-  for (const size of SIZES) {
-    await page.setViewportSize(size);
-    await page.screenshot({ path: join(SHOTS, `${name}-${await theme(page)}-${size.width}.png`) });
-  }
-  await page.setViewportSize({ width: 1280, height: 800 });
 }
 
 describe('settings, support and the palette in the browser', () => {
@@ -58,7 +33,7 @@ describe('settings, support and the palette in the browser', () => {
       await page.getByRole('button', { name: choice, exact: true }).click();
       assert.equal(await theme(page), choice.toLowerCase());
       assert.equal(await page.getByRole('button', { name: choice, exact: true }).getAttribute('aria-pressed'), 'true');
-      await shoot(page, 'settings');
+      await shoot(page, 'settings', 'settings');
     }
 
     const replies = page.getByRole('switch', { name: 'Agent replies' });
@@ -104,7 +79,7 @@ describe('settings, support and the palette in the browser', () => {
     for (const mode of ['light', 'dark']) {
       if ((await theme(page)) !== mode) await page.keyboard.press('Control+Shift+L');
       assert.equal(await theme(page), mode);
-      await shoot(page, 'support');
+      await shoot(page, 'settings', 'support');
     }
     await page.close();
   });
@@ -133,7 +108,7 @@ describe('settings, support and the palette in the browser', () => {
     await palette.getByRole('option', { name: `Ask ${ACME_SUPPORT.name}: “How long do returns take?”` }).waitFor();
     // The dialog fades in; the picture is of the settled palette.
     await page.waitForFunction(() => getComputedStyle(document.querySelector('.pv-palette')).opacity === '1');
-    await shoot(page, 'palette');
+    await shoot(page, 'settings', 'palette');
     await page.keyboard.press('Enter');
     const thread = page.locator('.pv-chat-center');
     await thread.getByText('How long do returns take?').waitFor();

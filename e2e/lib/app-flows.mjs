@@ -2,7 +2,8 @@
 import { execFileSync } from 'node:child_process';
 import { SIGN_IN_CODE } from './services.mjs';
 
-const clickButton = (session, text) =>
+/** Clicks the first button whose text is `text`; answers whether there was one. */
+export const clickButton = (session, text) =>
   session.exec(
     `const b = [...document.querySelectorAll('button')].find((x) => x.textContent.trim() === arguments[0]);
      if (!b) return false; b.click(); return true;`,
@@ -41,18 +42,38 @@ export const signedInAs = (session, email) =>
     { message: `the frame of ${email}` },
   );
 
-/** The account menu's "Log out" (the collapsed sidebar opens first). */
-export async function signOut(session) {
+/** Picks an entry of the account menu (the collapsed sidebar opens first). */
+export async function openFromAccountMenu(session, entry) {
   await session.exec(`document.querySelector('.pv-sidebar-avatar')?.click(); return true;`);
   await session.waitFor(`return !!document.querySelector('.pv-account-button')`);
   await session.exec(`document.querySelector('.pv-account-button').click(); return true;`);
   await session.waitFor(
-    `const item = [...document.querySelectorAll('[role=menuitem]')].find((x) => x.textContent.trim() === 'Log out');
+    `const item = [...document.querySelectorAll('[role=menuitem]')].find((x) => x.textContent.trim() === arguments[0]);
      if (item) item.click();
      return !!item;`,
-    { message: 'the "Log out" menu entry' },
+    { message: `the "${entry}" menu entry` },
+    entry,
   );
+}
+
+/** The account menu's "Log out". */
+export async function signOut(session) {
+  await openFromAccountMenu(session, 'Log out');
   await session.waitFor(`return !!document.querySelector('.pv-signin')`, { message: 'the sign-in screen' });
+}
+
+/** Waits for the input labelled `label` and answers its element, emptied. */
+export async function emptyField(session, label) {
+  const selector = await session.waitFor(
+    `const label = [...document.querySelectorAll('label')].find((x) => x.textContent.trim().startsWith(arguments[0]));
+     const input = label && document.getElementById(label.htmlFor);
+     return input ? '[id="' + input.id + '"]' : document.querySelector('[aria-label="' + arguments[0] + '"]') && '[aria-label="' + arguments[0] + '"]';`,
+    { message: `the field "${label}"` },
+    label,
+  );
+  const element = await session.find(selector);
+  await session.clear(element);
+  return element;
 }
 
 /** The refresh token as the Secret Service holds it, or null. */

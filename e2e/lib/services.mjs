@@ -2,6 +2,7 @@
 // 127.0.0.1:5000 (where the dev profile's UI sends its requests) and the built
 // UI served by `vite preview` on 127.0.0.1:9000 for the browser tests.
 import { spawn } from 'node:child_process';
+import { appendFileSync, existsSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -54,15 +55,22 @@ function stopper(child) {
     });
 }
 
-/** Starts the sandbox with demo data, a fixed sign-in code and no request limit. */
-export async function startSandbox(extraArgs = []) {
+/**
+ * Starts the sandbox with demo data, a fixed sign-in code and no request limit.
+ * With `outputFile` its standard output (the codes it "mails") also goes there,
+ * for tests that read a printed code.
+ */
+export async function startSandbox(extraArgs = [], { outputFile } = {}) {
   const child = spawn(
     sandboxBinary(),
     ['--port', '5000', '--fixed-code', SIGN_IN_CODE, '--max-code-requests', '0', '--quiet', ...extraArgs],
     { stdio: ['ignore', 'pipe', 'inherit'] },
   );
   let output = '';
-  child.stdout.on('data', (chunk) => (output += chunk));
+  child.stdout.on('data', (chunk) => {
+    output += chunk;
+    if (outputFile) appendFileSync(outputFile, chunk);
+  });
   await waitForReady(child, /\[sandbox\] listening on/, 'the sandbox');
   return { output: () => output, stop: stopper(child) };
 }
@@ -78,4 +86,22 @@ export async function startPreview() {
   child.stdout.resume();
   await waitForReady(child, /127\.0\.0\.1:9000/, 'vite preview');
   return { stop: stopper(child) };
+}
+
+/** Where e2e/run.mjs has the sandbox's standard output written for the tests. */
+export const SANDBOX_OUTPUT_ENV = 'PALVINOR_E2E_SANDBOX_OUTPUT';
+
+/**
+ * The code of the last line the sandbox printed that starts with `what` ("email change
+ * code for a@b.co"), or null.
+ */
+export function printedCode(what) {
+  const file = process.env[SANDBOX_OUTPUT_ENV];
+  if (!file || !existsSync(file)) return null;
+  let code = null;
+  for (const line of readFileSync(file, 'utf8').split('\n')) {
+    const match = /^\[sandbox\] (.+): (\d{6})$/.exec(line.trim());
+    if (match && match[1] === what) code = match[2];
+  }
+  return code;
 }

@@ -42,6 +42,9 @@ export class Session {
   click(elementId) {
     return this.cmd('POST', `/element/${elementId}/click`, {});
   }
+  clear(elementId) {
+    return this.cmd('POST', `/element/${elementId}/clear`, {});
+  }
   type(elementId, text) {
     return this.cmd('POST', `/element/${elementId}/value`, { text });
   }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "account/public_files.hpp"
 #include "account/usage_figures.hpp"
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
@@ -15,18 +16,6 @@ using nlohmann::json;
 
 constexpr std::size_t kMaxPublicFileBytes = 5 * 1024 * 1024;
 constexpr std::size_t kMaxPublicFiles = 10;
-
-constexpr const char* kFilesSchema = R"sql(
-CREATE TABLE IF NOT EXISTS public_files (
-  id TEXT PRIMARY KEY,
-  account_id TEXT NOT NULL,
-  name TEXT NOT NULL,
-  mime_type TEXT NOT NULL,
-  size INTEGER NOT NULL,
-  content TEXT NOT NULL,
-  created_at TEXT NOT NULL
-);
-)sql";
 
 Reply usage(ChatbotServices& s, Context& c) {
   const auto& user = c.requireUser();
@@ -79,31 +68,19 @@ Reply uploadPublicFiles(ChatbotServices& s, Context& c) {
   if (!request.is_multipart_form_data()) fail(400, "Send the files as a multipart form");
   const auto range = request.files.equal_range("files");
   json files = json::array();
-  std::vector<std::pair<std::string, const httplib::MultipartFormData*>> accepted;
+  std::vector<const httplib::MultipartFormData*> accepted;
   for (auto it = range.first; it != range.second; ++it) {
     const auto& part = it->second;
     if (part.content.size() > kMaxPublicFileBytes) {
       fail(413, "File too large: " + part.filename + " (at most 5 MB)");
     }
-    accepted.emplace_back(newId(), &part);
+    accepted.push_back(&part);
   }
   if (accepted.empty()) fail(400, std::vector<std::string>{"files should not be empty"});
   if (accepted.size() > kMaxPublicFiles) fail(400, "At most 10 files per upload");
-  auto& db = s.chatbots.db();
-  const auto stamp = toIsoUtc(s.clock());
-  for (const auto& [id, part] : accepted) {
-    const auto type = part->content_type.empty() ? "application/octet-stream" : part->content_type;
-    db.execute(
-        "INSERT INTO public_files (id, account_id, name, mime_type, size, content, created_at) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {id, user.accountId, part->filename, type, static_cast<std::int64_t>(part->content.size()),
-         part->content, stamp});
-    files.push_back({{"id", id},
-                     {"name", part->filename},
-                     {"mimeType", type},
-                     {"size", part->content.size()},
-                     {"url", s.origin.url("/files/public/" + id)},
-                     {"createdAt", stamp}});
+  for (const auto* part : accepted) {
+    files.push_back(
+        storePublicFile(s, user.accountId, part->filename, part->content_type, part->content));
   }
   return created({{"files", files}}, "Files uploaded");
 }
@@ -112,7 +89,7 @@ Reply uploadPublicFiles(ChatbotServices& s, Context& c) {
 
 void addAccountRoutes(Router& router, ChatbotServices services) {
   // The table exists before the first request, not created by each.
-  services.chatbots.db().runScript(kFilesSchema);
+  createPublicFilesTable(services.chatbots.db());
   const RouteBinder bind(std::move(services));
   router.get("/chatbot/analytics/user", bind(usage));
   router.get("/chatbot/analytics/message-allocation", bind(allocation));

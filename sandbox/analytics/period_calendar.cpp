@@ -9,7 +9,6 @@
 namespace palvinor::sandbox {
 namespace {
 
-using date::days;
 using date::local_days;
 using date::year_month_day;
 using std::chrono::hours;
@@ -29,11 +28,11 @@ struct Calendar {
         zone.to_sys(date::local_seconds(day), date::choose::earliest));
   }
   local_days today(TimePoint now) const {
-    return date::floor<days>(zone.to_local(std::chrono::floor<std::chrono::seconds>(now)));
+    return date::floor<date::days>(zone.to_local(std::chrono::floor<std::chrono::seconds>(now)));
   }
   int localHour(TimePoint t) const {
     const auto local = zone.to_local(std::chrono::floor<std::chrono::seconds>(t));
-    return static_cast<int>(date::floor<hours>(local - date::floor<days>(local)).count());
+    return static_cast<int>(date::floor<hours>(local - date::floor<date::days>(local)).count());
   }
 };
 
@@ -48,8 +47,8 @@ std::string weekday(local_days day) { return kWeekdayNames[date::weekday(day).c_
 void dailyBuckets(const Calendar& calendar, local_days first, int count, bool weekdayLabels,
                   PeriodLayout& layout) {
   for (int i = 0; i < count; ++i) {
-    const auto day = first + days(i);
-    layout.buckets.push_back({calendar.midnight(day), calendar.midnight(day + days(1)),
+    const auto day = first + date::days(i);
+    layout.buckets.push_back({calendar.midnight(day), calendar.midnight(day + date::days(1)),
                               weekdayLabels ? weekday(day) : monthDay(day)});
   }
 }
@@ -96,8 +95,8 @@ PeriodLayout layoutPeriod(PeriodKind kind, TimePoint now, const date::time_zone&
     case PeriodKind::kToday: {
       layout.bucketSize = BucketSize::kHour;
       layout.start = calendar.midnight(today);
-      layout.end = calendar.midnight(today + days(1));
-      layout.previousStart = calendar.midnight(today - days(1));
+      layout.end = calendar.midnight(today + date::days(1));
+      layout.previousStart = calendar.midnight(today - date::days(1));
       for (auto t = layout.start; t < layout.end; t += hours(1)) {
         layout.buckets.push_back(
             {t, std::min(t + hours(1), layout.end), std::to_string(calendar.localHour(t)) + ":00"});
@@ -107,7 +106,7 @@ PeriodLayout layoutPeriod(PeriodKind kind, TimePoint now, const date::time_zone&
     case PeriodKind::kThisWeek: {
       const auto monday = today - (date::weekday(today) - date::Monday);
       dailyBuckets(calendar, monday, 7, true, layout);
-      layout.previousStart = calendar.midnight(monday - days(7));
+      layout.previousStart = calendar.midnight(monday - date::days(7));
       break;
     }
     case PeriodKind::kThisMonth: {
@@ -132,9 +131,9 @@ PeriodLayout layoutPeriod(PeriodKind kind, TimePoint now, const date::time_zone&
     case PeriodKind::kLast7Days:
     case PeriodKind::kLast30Days: {
       const int count = kind == PeriodKind::kLast7Days ? 7 : 30;
-      const auto first = today - days(count - 1);
+      const auto first = today - date::days(count - 1);
       dailyBuckets(calendar, first, count, false, layout);
-      layout.previousStart = calendar.midnight(first - days(count));
+      layout.previousStart = calendar.midnight(first - date::days(count));
       break;
     }
   }

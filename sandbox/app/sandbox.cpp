@@ -9,6 +9,8 @@
 #include "aibuilder/builder_store.hpp"
 #include "analytics/analytics_routes.hpp"
 #include "analytics/demo_activity.hpp"
+#include "apikeys/api_key_routes.hpp"
+#include "apikeys/api_key_store.hpp"
 #include "audio/audio_routes.hpp"
 #include "audio/audio_store.hpp"
 #include "audio/demo_recordings.hpp"
@@ -65,6 +67,8 @@
 #include "payments/checkout_pages.hpp"
 #include "payments/checkout_sessions.hpp"
 #include "plans/account_plan.hpp"
+#include "profile/profile_codes.hpp"
+#include "profile/profile_routes.hpp"
 #include "prompts/prompt_routes.hpp"
 #include "prompts/prompt_store.hpp"
 #include "recipients/mail_outbox.hpp"
@@ -130,9 +134,15 @@ struct Sandbox::Parts {
         builder(db),
         invitations(db),
         deletionRequests(db),
+        apiKeys(db),
+        profileCodes(db, config.fixedCode ? fixedCode(*config.fixedCode) : randomCodes()),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
-        router(server, [this](std::string_view token) { return authenticate(token); }) {}
+        router(
+            server, [this](std::string_view token) { return authenticate(token); },
+            [this](std::string_view key) {
+              return userOfApiKey(apiKeys, users, key, config.clock());
+            }) {}
 
   std::optional<User> authenticate(std::string_view token) {
     auto claims = accessTokens.verify(token, config.clock());
@@ -174,6 +184,8 @@ struct Sandbox::Parts {
   BuilderStore builder;
   InvitationStore invitations;
   DeletionRequestStore deletionRequests;
+  ApiKeyStore apiKeys;
+  ProfileCodes profileCodes;
   AccessTokens accessTokens;
   ServedOrigin origin;
   HttpServer server;
@@ -329,6 +341,14 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                               .announce = p.config.codeOutput};
   addTeamRoutes(p.router, team);
   addStaffRoutes(p.router, team);
+  addApiKeyRoutes(p.router, ApiKeyDependencies{.keys = p.apiKeys, .chatbots = chatbots});
+  addProfileRoutes(p.router, ProfileDependencies{
+                                 .users = p.users,
+                                 .codes = p.profileCodes,
+                                 .chatbots = chatbots,
+                                 .deliver = [sink = p.config.codeOutput](const std::string& line) {
+                                   if (sink) sink(line);
+                                 }});
 }
 
 Sandbox::~Sandbox() { stop(); }

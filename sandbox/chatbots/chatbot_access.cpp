@@ -26,8 +26,22 @@ void requireAccountMember(const User& user) {
   if (isTeamMember(user)) fail(403, kForbiddenMessage);
 }
 
+void requireSession(const User& user) {
+  if (user.viaApiKey) fail(403, "This action needs a signed-in session, not an API key");
+}
+
+namespace {
+
+// An API key bound to one bot sees that bot alone, whatever its holder sees.
+bool keyReaches(const User& user, const std::string& chatbotId) {
+  return !user.viaApiKey || !user.viaApiKey->chatbotId || *user.viaApiKey->chatbotId == chatbotId;
+}
+
+}  // namespace
+
 std::vector<Chatbot> visibleChatbots(ChatbotServices& services, const User& user) {
   auto chatbots = services.chatbots.all(user.accountId);
+  std::erase_if(chatbots, [&](const Chatbot& chatbot) { return !keyReaches(user, chatbot.id); });
   if (!isTeamMember(user)) return chatbots;
   const auto assigned = services.assignments.forUser(user.id);
   std::vector<Chatbot> out;
@@ -44,7 +58,7 @@ std::optional<Chatbot> findVisibleChatbot(ChatbotServices& services, const User&
                                           const std::string& id) {
   if (!isId(id)) return std::nullopt;
   auto chatbot = services.chatbots.find(id);
-  if (!chatbot || chatbot->accountId != user.accountId ||
+  if (!chatbot || chatbot->accountId != user.accountId || !keyReaches(user, id) ||
       (isTeamMember(user) && !services.assignments.find(user.id, id))) {
     return std::nullopt;
   }

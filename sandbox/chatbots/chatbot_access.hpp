@@ -42,6 +42,10 @@ void requireAdminKey(const User& user, const std::string& key);
 // Account-wide figures and settings are not for team members. 403 otherwise.
 void requireAccountMember(const User& user);
 
+// Managing the account itself (keys, profile, deletion) needs a signed-in session: an API
+// key, perhaps bound to one bot, must not mint a wider key or end the account. 403 otherwise.
+void requireSession(const User& user);
+
 // The bots the user can see: the account's, or a team member's assigned ones.
 std::vector<Chatbot> visibleChatbots(ChatbotServices& services, const User& user);
 // The bot when it exists and the user can see it: one of the account's, and for a team

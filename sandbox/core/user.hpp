@@ -18,6 +18,13 @@ struct Phone {
   std::string number;
 };
 
+// How a caller that sent an API key instead of a session is held back.
+struct ApiKeyGrant {
+  std::string keyId;
+  // The one bot the key reaches; every bot of the account when empty.
+  std::optional<std::string> chatbotId;
+};
+
 struct User {
   std::string id;
   // The customer account the user works in: the owner's own id for owners, the
@@ -34,6 +41,8 @@ struct User {
   nlohmann::json profilePictures = nlohmann::json::array();
   std::string createdAt;
   std::string updatedAt;
+  // Set only while a request is served on an API key; never stored or answered.
+  std::optional<ApiKeyGrant> viaApiKey;
 };
 
 // The record as "/auth/me" and the sign-in answers carry it.

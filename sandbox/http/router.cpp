@@ -19,6 +19,7 @@ struct Route {
   std::vector<std::string> paramNames;
   Handler handler;
   Authenticator authenticator;
+  Authenticator apiKeys;
 };
 
 // Literal text is escaped; each `:name` segment captures one path segment.
@@ -86,8 +87,11 @@ void writeError(httplib::Response& response, int status, const nlohmann::json& m
 }
 
 Context::Context(const httplib::Request& request, const Authenticator& authenticator,
-                 const std::vector<std::string>& paramNames)
-    : request_(request), authenticator_(authenticator), paramNames_(paramNames) {}
+                 const std::vector<std::string>& paramNames, const Authenticator& apiKeys)
+    : request_(request),
+      authenticator_(authenticator),
+      paramNames_(paramNames),
+      apiKeys_(apiKeys) {}
 
 const nlohmann::json& Context::body() {
   if (!body_) {
@@ -136,15 +140,19 @@ std::optional<std::string> Context::bearerToken() const {
 
 const User& Context::requireUser() {
   if (!user_) {
-    auto token = bearerToken();
-    if (token) user_ = authenticator_(*token);
+    // A bearer token decides alone: a bad one is not rescued by a key beside it.
+    if (auto token = bearerToken()) {
+      user_ = authenticator_(*token);
+    } else if (apiKeys_ && request_.has_header(kApiKeyHeader)) {
+      user_ = apiKeys_(request_.get_header_value(kApiKeyHeader));
+    }
     if (!user_) fail(401, "Unauthorized");
   }
   return *user_;
 }
 
-Router::Router(httplib::Server& server, Authenticator authenticator)
-    : server_(server), authenticator_(std::move(authenticator)) {}
+Router::Router(httplib::Server& server, Authenticator authenticator, Authenticator apiKeys)
+    : server_(server), authenticator_(std::move(authenticator)), apiKeys_(std::move(apiKeys)) {}
 
 void Router::setGate(std::function<void(Context&)> gate) { *gate_ = std::move(gate); }
 
@@ -158,6 +166,7 @@ void Router::add(std::string_view method, Registrar registrar, const std::string
   }
   route->handler = std::move(handler);
   route->authenticator = authenticator_;
+  route->apiKeys = apiKeys_;
   (server_.*registrar)(regex, [route, pattern, large = largeBodyPatterns_, gate = gate_](
                                   const httplib::Request& request, httplib::Response& response) {
     try {
@@ -170,7 +179,7 @@ void Router::add(std::string_view method, Registrar registrar, const std::string
         writeError(response, refusal->status, refusal->message);
         return;
       }
-      Context context(request, route->authenticator, route->paramNames);
+      Context context(request, route->authenticator, route->paramNames, route->apiKeys);
       if (*gate) (*gate)(context);
       writeReply(response, route->handler(context));
     } catch (const HttpError& error) {

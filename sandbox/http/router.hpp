@@ -18,15 +18,19 @@
 
 namespace palvinor::sandbox {
 
-// Turns a bearer access token into its user, or nothing when the token is not valid.
-using Authenticator = std::function<std::optional<User>(std::string_view accessToken)>;
+// Turns a credential (a bearer access token, or an API key) into its user, or nothing
+// when it is not valid.
+using Authenticator = std::function<std::optional<User>(std::string_view credential)>;
+
+// The header that carries an API key, for server-to-server callers without a session.
+inline constexpr const char* kApiKeyHeader = "X-Api-Key";
 
 // One request as a route sees it. Every refusal is thrown (see fail()) and answered by
 // the router in the contract's error shape.
 class Context {
  public:
   Context(const httplib::Request& request, const Authenticator& authenticator,
-          const std::vector<std::string>& paramNames);
+          const std::vector<std::string>& paramNames, const Authenticator& apiKeys);
 
   // The JSON object body; an absent body reads as {}. Malformed JSON or another JSON
   // type is a 400.
@@ -37,7 +41,8 @@ class Context {
   PageQuery paging(const SortColumns& sortable) const;
 
   std::optional<std::string> bearerToken() const;
-  // The signed-in user; 401 "Unauthorized" without a valid access token.
+  // The signed-in user, or the holder of an API key sent in kApiKeyHeader when no bearer
+  // token came; 401 "Unauthorized" without a valid one.
   const User& requireUser();
 
   const httplib::Request& request() const { return request_; }
@@ -46,6 +51,7 @@ class Context {
   const httplib::Request& request_;
   const Authenticator& authenticator_;
   const std::vector<std::string>& paramNames_;
+  const Authenticator& apiKeys_;
   std::optional<nlohmann::json> body_;
   std::optional<User> user_;
 };
@@ -76,7 +82,8 @@ class RouteBinder {
 // method and path has one owner: registering it twice throws std::logic_error naming both.
 class Router {
  public:
-  Router(httplib::Server& server, Authenticator authenticator);
+  // `apiKeys` answers the key of kApiKeyHeader; without it keys are not accepted.
+  Router(httplib::Server& server, Authenticator authenticator, Authenticator apiKeys = {});
 
   void get(const std::string& pattern, Handler handler);
   void post(const std::string& pattern, Handler handler);
@@ -99,6 +106,7 @@ class Router {
 
   httplib::Server& server_;
   Authenticator authenticator_;
+  Authenticator apiKeys_;
   // Method and path pattern of every route so far. The server answers with the first
   // registration that matches, so a second one of the same method and path would never
   // run; it is refused when the sandbox starts instead.

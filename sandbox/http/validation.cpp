@@ -10,11 +10,15 @@ namespace {
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-std::string trimmed(std::string_view text) {
+}  // namespace
+
+std::string trimmedText(std::string_view text) {
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
   return std::string(text);
 }
+
+namespace {
 
 bool isLocalChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) ||
@@ -63,7 +67,7 @@ std::optional<std::string> BodyFields::requiredString(const std::string& field) 
     problems_.push_back(field + " must be a string");
     return std::nullopt;
   }
-  if (trimmed(it->get<std::string>()).empty()) {
+  if (trimmedText(it->get<std::string>()).empty()) {
     problems_.push_back(field + " should not be empty");
     return std::nullopt;
   }
@@ -86,7 +90,7 @@ std::optional<std::string> BodyFields::email(const std::string& field) {
     problems_.push_back(field + " must be an email");
     return std::nullopt;
   }
-  std::string address = trimmed(it->get<std::string>());
+  std::string address = trimmedText(it->get<std::string>());
   std::transform(address.begin(), address.end(), address.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (!isEmailAddress(address)) {

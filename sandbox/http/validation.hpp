@@ -11,6 +11,9 @@ namespace palvinor::sandbox {
 
 bool isEmailAddress(std::string_view text);
 
+// Without leading and trailing white space.
+std::string trimmedText(std::string_view text);
+
 // Reads fields of a JSON object body, collecting one message per failed rule the way
 // class-validator does, then refuses them all at once with finish().
 class BodyFields {

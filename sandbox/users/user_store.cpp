@@ -83,6 +83,19 @@ void UserStore::insertIfAbsent(const User& user) {
        user.updatedAt});
 }
 
+void UserStore::updateProfile(const User& user) {
+  std::optional<std::string> countryCode, number;
+  if (user.phone) {
+    countryCode = user.phone->countryCode;
+    number = user.phone->number;
+  }
+  db_.execute(
+      "UPDATE users SET email = ?, first_name = ?, last_name = ?, phone_country_code = ?, "
+      "phone_number = ?, profile_pictures = ?, updated_at = ? WHERE id = ?",
+      {user.email, user.firstName, user.lastName, countryCode, number, user.profilePictures.dump(),
+       user.updatedAt, user.id});
+}
+
 User UserStore::createOwner(std::string_view email, TimePoint now) {
   auto guard = db_.lock();
   if (auto existing = findByEmail(email)) return *existing;

@@ -23,6 +23,10 @@ class UserStore {
   // database file twice is harmless.
   void insertIfAbsent(const User& user);
 
+  // Writes the profile fields (names, e-mail, phone, pictures) and `updatedAt` of an
+  // existing record.
+  void updateProfile(const User& user);
+
   // First sign-in of an unknown address: the real service opens a new account for it.
   User createOwner(std::string_view email, TimePoint now);
 

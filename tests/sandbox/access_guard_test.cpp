@@ -22,14 +22,14 @@ constexpr const char* kForbidden = "You do not have permission to perform this a
 // no assignment may not even see the bot; the admin (no `configuration` or
 // `canDeleteChatbots`) and member@example.com (Acme Support: chat logs, leads and
 // appearance view only, no handoff; Nimbus Sales: chat logs hidden) see it but lack grants.
-enum class Caller { kIntruder, kUnassigned, kAdmin, kMember };
+// The owner's API key bound to Nimbus Sales may not see any other bot of the account.
+enum class Caller { kIntruder, kUnassigned, kAdmin, kMember, kNimbusKey };
 
 const std::map<Caller, std::string>& callerEmails() {
   static const std::map<Caller, std::string> emails = {
-      {Caller::kIntruder, "intruder@example.net"},
-      {Caller::kUnassigned, "unassigned@example.com"},
-      {Caller::kAdmin, "admin@example.com"},
-      {Caller::kMember, "member@example.com"},
+      {Caller::kIntruder, "intruder@example.net"}, {Caller::kUnassigned, "unassigned@example.com"},
+      {Caller::kAdmin, "admin@example.com"},       {Caller::kMember, "member@example.com"},
+      {Caller::kNimbusKey, "owner@example.com"},
   };
   return emails;
 }
@@ -49,6 +49,10 @@ struct Refusal {
 const std::vector<Caller> kStrangers = {Caller::kIntruder, Caller::kUnassigned};
 // The demo admin has no `teamManagement`; team members never manage the team.
 const std::vector<Caller> kNonManagers = {Caller::kUnassigned, Caller::kAdmin, Caller::kMember};
+const std::vector<Caller> kStrangers = {Caller::kIntruder, Caller::kUnassigned, Caller::kNimbusKey};
+// Those who may hold no key: team members, the admin without `configuration`, a key itself.
+const std::vector<Caller> kKeyRefused = {Caller::kUnassigned, Caller::kMember, Caller::kAdmin,
+                                         Caller::kNimbusKey};
 
 // Every route that takes a bot, lead, handoff, recipient, conversation, folder or
 // document id. A new route adds its lines here: one for the strangers (404) and, when it
@@ -438,6 +442,12 @@ const std::vector<Refusal>& refusals() {
       {{Caller::kIntruder}, "DELETE", "/admin-invitation/remove/{admin}", "", 404},
       {kNonManagers, "DELETE", "/admin-invitation/remove/{admin}", "", 403},
       {kNonManagers, "GET", "/chatbot-deletion-requests?status=PENDING", "", 403},
+      // API keys: a person's own; never a team member's or an admin's without
+      // `configuration`, and never made or removed with a key.
+      {{Caller::kIntruder}, "POST", "/api-keys", R"({"name":"Spy","chatbotId":"{acme}"})", 404},
+      {kKeyRefused, "POST", "/api-keys", R"({"name":"Spy"})", 403},
+      {{Caller::kIntruder}, "DELETE", "/api-keys/{apiKey}", "", 404},
+      {kKeyRefused, "DELETE", "/api-keys/{apiKey}", "", 403},
   };
   return table;
 }
@@ -493,6 +503,12 @@ class AccessGuardTest : public ::testing::Test {
     for (const auto& [caller, email] : callerEmails()) {
       tokens_[caller] = sandbox_.signIn(email).accessToken;
     }
+    tokens_[Caller::kNimbusKey] =
+        jsonOf(send(owner_, "POST", "/api-keys",
+                    std::string(R"({"name":"Nimbus only","chatbotId":")") + kNimbusSalesChatbotId +
+                        R"("})"))["data"]
+            .value("key", "");
+    ASSERT_FALSE(tokens_[Caller::kNimbusKey].empty());
     ids_ = {{"acme", kAcmeSupportChatbotId},
             {"nimbus", kNimbusSalesChatbotId},
             {"harbor", kHarborHrChatbotId},
@@ -529,6 +545,7 @@ class AccessGuardTest : public ::testing::Test {
       if (recording.value("status", "") == "REVIEW")
         ids_["audioReview"] = recording.value("id", "");
     }
+    ids_["apiKey"] = created(owner_, "/api-keys", R"({"name":"Kept key"})", "");
     ids_["audioUpload"] =
         jsonOf(send(owner_, "POST", "/audio-transcriptions/batch-presigned-urls",
                     R"({"files":[{"fileName":"kept.wav","mimeType":"audio/wav","fileSize":4}],)"
@@ -576,7 +593,9 @@ class AccessGuardTest : public ::testing::Test {
     auto client = sandbox_.client();
     const auto path = fill(pathTemplate, ids_);
     const auto body = fill(bodyTemplate, ids_);
-    const auto headers = bearer(token);
+    // Secrets of API keys travel in their own header, tokens as bearers.
+    const auto headers =
+        token.starts_with("pvk_") ? httplib::Headers{{"X-Api-Key", token}} : bearer(token);
     if (body == "multipart") {
       const httplib::MultipartFormDataItems items = {
           {"file", "Loyalty points never expire.", "loyalty.txt", "text/plain"},
@@ -609,6 +628,7 @@ class AccessGuardTest : public ::testing::Test {
     std::vector<std::string> paths = {
         "/chatbot?limit=100",
         "/ai-prompts/custom?chatbotId={acme}",
+        "/api-keys?limit=100",
         "/sandbox/outbox",
         "/translation/can-translate",
         "/conversations/{conversation}",
@@ -663,7 +683,9 @@ TEST_F(AccessGuardTest, EveryRouteRefusesCallersWhoMayNotSeeOrChange) {
       ASSERT_TRUE(answer);
       EXPECT_EQ(answer->status, refusal.status) << answer->body;
       const auto message = jsonOf(answer).value("message", json()).dump();
-      if (refusal.status == 403) {
+      if (refusal.status == 403 && caller == Caller::kNimbusKey) {
+        EXPECT_NE(message.find("API key"), std::string::npos) << message;
+      } else if (refusal.status == 403) {
         EXPECT_EQ(message, json(kForbidden).dump());
       } else {
         // A refusal, not a path the router does not know.

@@ -71,7 +71,7 @@ export const viewRegistry: readonly FrameView[] = [
   view('team', 'Team', () => import('../team/TeamView'), { icon: icons.TeamIcon }),
   view('billing', 'Plans & Billing', () => import('../billing/BillingView'), { icon: icons.BillingIcon }),
   view('managebots', 'Manage Bots', () => import('../bots/ManageBotsView')),
-  view('account', 'Account', placeholder),
+  view('account', 'Account', () => import('../account/AccountView')),
   view('support', 'Support', () => import('../support/SupportView')),
   view('settings', 'Settings', () => import('../settings/SettingsView')),
 ];

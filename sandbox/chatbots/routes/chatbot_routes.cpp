@@ -57,14 +57,16 @@ void requirePrivateSlot(ChatbotServices& s, const std::string& accountId,
 Reply listChatbots(ChatbotServices& s, Context& c) {
   const auto& user = c.requireUser();
   const auto query = c.paging(chatbotSortColumns());
-  if (!isTeamMember(user)) {
+  // The whole account's list, unless the caller sees only some bots (a team member, or an
+  // API key bound to one bot).
+  if (!isTeamMember(user) && !(user.viaApiKey && user.viaApiKey->chatbotId)) {
     json docs = json::array();
     for (const auto& chatbot : s.chatbots.page(user.accountId, query, chatbotSortColumns())) {
       docs.push_back(toJson(chatbot));
     }
     return paged(std::move(docs), query, s.chatbots.count(user.accountId));
   }
-  // A team member's list is their assigned bots, in the order asked for.
+  // Their visible bots, in the order asked for.
   auto chatbots = visibleChatbots(s, user);
   if (query.descending) std::reverse(chatbots.begin(), chatbots.end());
   json docs = json::array();
