@@ -1,5 +1,6 @@
 #include "team/team_routes.hpp"
 
+#include "chatbots/chatbot_purge.hpp"
 #include "core/iso_time.hpp"
 #include "http/html_text.hpp"
 #include "http/http_error.hpp"
