@@ -46,7 +46,6 @@ struct Refusal {
   int status;  // 404: may not see it; 403: sees it, may not do it
 };
 
-const std::vector<Caller> kStrangers = {Caller::kIntruder, Caller::kUnassigned};
 // The demo admin has no `teamManagement`; team members never manage the team.
 const std::vector<Caller> kNonManagers = {Caller::kUnassigned, Caller::kAdmin, Caller::kMember};
 const std::vector<Caller> kStrangers = {Caller::kIntruder, Caller::kUnassigned, Caller::kNimbusKey};
