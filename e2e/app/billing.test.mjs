@@ -7,7 +7,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from '../lib/real-app.mjs';
-import { openView, signIn, signedInAs, visibleText, waitUntil } from '../lib/app-flows.mjs';
+import { openView, signIn, signOut, signedInAs, visibleText, waitUntil } from '../lib/app-flows.mjs';
 import { SANDBOX_URL } from '../lib/services.mjs';
 
 describe('buying a plan in the real app', () => {
@@ -68,5 +68,7 @@ describe('buying a plan in the real app', () => {
     await waitUntil(async () => /Chat Bot\s+0 \/ 3 bots/.test(await planCard()), { message: 'the Basic limits' });
     assert.match(await planCard(), /\$29\.00\/mo · billed monthly · renews/);
     assert.equal(opened().length, 1);
+    // The next program started in this desktop session must meet the sign-in screen.
+    await signOut(session);
   });
 });

@@ -45,6 +45,7 @@ std::optional<Chatbot> requestedTarget(BuilderDependencies& d, Context& c) {
 
 BuilderRun ownRun(BuilderDependencies& d, Context& c, const std::string& id) {
   const auto& user = c.requireUser();
+  requireSession(user);
   auto run = d.builder.findRun(id);
   if (!run || run->userId != user.id) fail(404, "Builder run not found");
   return *run;
@@ -52,6 +53,7 @@ BuilderRun ownRun(BuilderDependencies& d, Context& c, const std::string& id) {
 
 BuilderProposal ownProposal(BuilderDependencies& d, Context& c) {
   const auto& user = c.requireUser();
+  requireSession(user);
   auto proposal = d.builder.findProposal(c.param("id"));
   const auto run = proposal ? d.builder.findRun(proposal->runId) : std::nullopt;
   if (!run || run->userId != user.id) fail(404, "Proposal not found");
@@ -79,6 +81,7 @@ void addMessage(BuilderDependencies& d, const std::string& runId, std::string ro
 
 Reply startRun(BuilderDependencies& d, Context& c) {
   const auto& user = c.requireUser();
+  requireSession(user);
   requireAccountMember(user);
   const auto& body = c.body();
   const bool forceNew = body.value("forceNew", false) == true;
@@ -166,6 +169,7 @@ std::int64_t creditsForNewChatbot(BuilderDependencies& d, const User& user) {
 
 Reply applyProposal(BuilderDependencies& d, Context& c) {
   const auto& user = c.requireUser();
+  requireSession(user);
   auto lock = d.chatbots.chatbots.db().lock();
   auto proposal = ownProposal(d, c);
   if (proposal.status != "DRAFT") fail(409, "Only a draft proposal can be applied");
@@ -213,6 +217,7 @@ Reply approveProposal(BuilderDependencies& d, Context& c) {
 
 Reply rollbackProposal(BuilderDependencies& d, Context& c) {
   const auto& user = c.requireUser();
+  requireSession(user);
   auto lock = d.chatbots.chatbots.db().lock();
   auto proposal = ownProposal(d, c);
   if (proposal.status != "APPLIED") fail(409, "Only an applied proposal can be rolled back");

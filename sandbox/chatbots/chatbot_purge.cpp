@@ -53,12 +53,15 @@ void removeOwnedRows(Database& db, const PurgedTableShape& table, const std::str
 
 }  // namespace
 
-void purgeChatbot(Database& db, const std::string& chatbotId) {
+void purgeChatbot(Database& db, const std::string& chatbotId,
+                  const std::set<std::string>& keptTables) {
   auto lock = db.lock();
   auto tables = tableShapes(db);
   // Other bots are never reached through a key: a bot pointing at a removed row (a prompt,
   // say) keeps living and only this one goes.
-  std::erase_if(tables, [](const PurgedTableShape& table) { return table.name == "chatbots"; });
+  std::erase_if(tables, [&](const PurgedTableShape& table) {
+    return table.name == "chatbots" || keptTables.contains(table.name);
+  });
   db.transaction([&] {
     std::set<std::string> removed = {chatbotId};
     std::set<std::string> followed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "db/database.hpp"
@@ -10,7 +11,9 @@ namespace palvinor::sandbox {
 // with its id in a `chatbot_id` column, then, round after round, rows whose `…_id` columns
 // name a row already removed (a conversation's messages, a document's pages, a message's
 // translation). Stores added later are covered without being listed here, as long as they
-// key their rows the way every store does. Runs inside one transaction.
-void purgeChatbot(Database& db, const std::string& chatbotId);
+// key their rows the way every store does. Runs inside one transaction. `keptTables` are
+// records about the bot that outlive it (the approved request to delete it).
+void purgeChatbot(Database& db, const std::string& chatbotId,
+                  const std::set<std::string>& keptTables = {});
 
 }  // namespace palvinor::sandbox

@@ -10,6 +10,9 @@
 
 namespace palvinor::sandbox {
 
+// The store's table: an answered request outlives the bot it names.
+inline constexpr const char* kDeletionRequestTable = "chatbot_deletion_requests";
+
 // How long a manager has to answer before a request lapses and the bot simply stays.
 inline constexpr std::chrono::hours kDeletionRequestLifetime{24 * 7};
 

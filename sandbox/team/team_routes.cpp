@@ -189,7 +189,7 @@ Reply approveDeletion(TeamDependencies& deps, Context& c) {
   // Under the lock: the bot goes first, then the request is marked answered.
   const auto chatbot = deps.chatbots.chatbots.find(request.chatbotId);
   if (chatbot && chatbot->accountId == manager.accountId) {
-    purgeChatbot(deps.chatbots.chatbots.db(), chatbot->id);
+    purgeChatbot(deps.chatbots.chatbots.db(), chatbot->id, {kDeletionRequestTable});
   }
   deps.deletionRequests.answer(request.id, "APPROVED", "");
   return ok({{"id", request.id}, {"chatbotId", request.chatbotId}}, "Chatbot deleted");
