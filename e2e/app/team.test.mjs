@@ -148,5 +148,7 @@ describe('the team in the real app', () => {
     const restored = storedRefreshToken();
     assert.ok(restored && restored !== stored, 'the session came back through the stored refresh token');
     await sidebarShows(session, ['Conversation', 'Knowledge', 'Leads', 'Tune bot']);
+    // The next program started in this desktop session must meet the sign-in screen.
+    await signOut(session);
   });
 });
