@@ -3,31 +3,11 @@
 // what the assignment grants, and a change of access shows at their next start.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
-import { join } from 'node:path';
 import { launchBrowser, signIn, signedInAs } from '../lib/browser.mjs';
 import { seriousViolations } from '../lib/axe.mjs';
 import { sidebarViews } from '../lib/frame.mjs';
-import { REPO, SANDBOX_URL, SIGN_IN_CODE } from '../lib/services.mjs';
-
-const SHOTS = join(REPO, 'build', 'screenshots');
-const SIZES = [
-  { width: 1024, height: 700 },
-  { width: 1920, height: 1080 },
-];
-
-async function screenshots(page, name) {
-  mkdirSync(SHOTS, { recursive: true });
-  for (const theme of ['light', 'dark']) {
-    const current = await page.evaluate(() => document.documentElement.dataset.theme);
-    if (current !== theme) await page.getByRole('button', { name: 'Toggle theme' }).click();
-    for (const size of SIZES) {
-      await page.setViewportSize(size);
-      await page.screenshot({ path: join(SHOTS, `${name}-${theme}-${size.width}x${size.height}.png`) });
-    }
-  }
-  await page.setViewportSize({ width: 1280, height: 800 });
-}
+import { screenshots } from '../lib/screenshots.mjs';
+import { SANDBOX_URL, SIGN_IN_CODE } from '../lib/services.mjs';
 
 async function sandboxToken(email) {
   const post = (path, body) =>

@@ -1,7 +1,7 @@
 // Steps inside the signed-in frame that several flows share.
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { REPO } from './services.mjs';
+import { SHOTS, SHOT_SIZES } from './screenshots.mjs';
 
 /** The accessible names of the collapsed sidebar's view buttons, in order. */
 export async function sidebarViews(page) {
@@ -29,14 +29,9 @@ export async function openFromAccountMenu(page, entry) {
   await page.getByRole('menuitem', { name: entry, exact: true }).click();
 }
 
-const SHOT_SIZES = [
-  { width: 1024, height: 700 },
-  { width: 1920, height: 1080 },
-];
-
 /** Saves the page at both sizes in the theme shown now under build/screenshots/FOLDER/NAME-THEME-WIDTH.png. */
 export async function shoot(page, folder, name) {
-  const shots = join(REPO, 'build', 'screenshots', folder);
+  const shots = join(SHOTS, folder);
   mkdirSync(shots, { recursive: true });
   const theme = await page.evaluate(() => document.documentElement.dataset.theme);
   for (const size of SHOT_SIZES) {
