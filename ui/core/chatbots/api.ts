@@ -87,6 +87,9 @@ export const assignedChatbotsQuery = () =>
     queryKey: assignedBotsKey,
     queryFn: () => listAssignedChatbots(api),
     staleTime: ASSIGNMENTS_FRESH_MS,
+    // A team member's window can stay open for a day: access the owner takes away must
+    // leave the sidebar within a minute, not at the next reload.
+    refetchInterval: ASSIGNMENTS_FRESH_MS,
   });
 
 export const messageAllocationQuery = () =>
