@@ -3,7 +3,7 @@
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchApp } from '../lib/real-app.mjs';
-import { signIn, signedInAs, visibleText } from '../lib/app-flows.mjs';
+import { signedInAs, signIn, signOut, visibleText } from '../lib/app-flows.mjs';
 
 // WebDriver's key codes: a modifier stays down until NULL.
 const CONTROL = '\uE009';
@@ -45,5 +45,7 @@ describe('shortcuts in the real app', () => {
     );
     await visibleText(session, 'Keyboard shortcuts');
     assert.notEqual(await theme(), before);
+    // The next program started in this desktop session must meet the sign-in screen.
+    await signOut(session);
   });
 });

@@ -3,10 +3,11 @@
 // what the assignment grants, and a change of access shows at their next start.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { join } from 'node:path';
 import { launchBrowser, signIn, signedInAs } from '../lib/browser.mjs';
 import { seriousViolations } from '../lib/axe.mjs';
 import { sidebarViews } from '../lib/frame.mjs';
-import { screenshots } from '../lib/screenshots.mjs';
+import { SHOTS, screenshots } from '../lib/screenshots.mjs';
 import { SANDBOX_URL, SIGN_IN_CODE } from '../lib/services.mjs';
 
 async function sandboxToken(email) {

@@ -11,6 +11,18 @@ const axeSource = readFileSync(createRequire(join(REPO, 'ui', 'package.json')).r
  * names (one view's region), as "rule: target" lines.
  */
 export async function seriousViolations(page, selector) {
+  // A dialog still fading in, or colours still easing after a theme switch, blend text with
+  // what lies behind: contrast would be judged on a frame nobody reads. Finite animations
+  // and transitions end first; spinners run on.
+  await page
+    .waitForFunction(
+      () =>
+        [...document.querySelectorAll('[role=dialog]')].every((dialog) => getComputedStyle(dialog).opacity === '1') &&
+        document.getAnimations().every((animation) => animation.effect?.getTiming().iterations === Infinity),
+      null,
+      { timeout: 5000 },
+    )
+    .catch(() => {});
   await page.addScriptTag({ content: axeSource });
   const results = await page.evaluate(
     (within) => window.axe.run(within ? document.querySelector(within) : document, { resultTypes: ['violations'] }),
