@@ -53,31 +53,37 @@ void removeOwnedRows(Database& db, const PurgedTableShape& table, const std::str
 
 }  // namespace
 
-void purgeChatbot(Database& db, const std::string& chatbotId,
-                  const std::set<std::string>& keptTables) {
+void purgeOwnedRows(Database& db, const std::set<std::string>& owners,
+                    const std::set<std::string>& keptTables) {
   auto lock = db.lock();
   auto tables = tableShapes(db);
   // Other bots are never reached through a key: a bot pointing at a removed row (a prompt,
-  // say) keeps living and only this one goes.
+  // say) keeps living; the caller removes the bots it means to.
   std::erase_if(tables, [&](const PurgedTableShape& table) {
     return table.name == "chatbots" || keptTables.contains(table.name);
   });
-  db.transaction([&] {
-    std::set<std::string> removed = {chatbotId};
-    std::set<std::string> followed;
-    while (true) {
-      nlohmann::json owners = nlohmann::json::array();
-      for (const auto& id : removed) {
-        if (followed.insert(id).second) owners.push_back(id);
-      }
-      if (owners.empty()) break;
-      const auto ownerList = owners.dump();
-      for (const auto& table : tables) {
-        for (const auto& column : table.keyColumns) {
-          removeOwnedRows(db, table, column, ownerList, removed);
-        }
+  std::set<std::string> removed = owners;
+  std::set<std::string> followed;
+  while (true) {
+    nlohmann::json round = nlohmann::json::array();
+    for (const auto& id : removed) {
+      if (followed.insert(id).second) round.push_back(id);
+    }
+    if (round.empty()) break;
+    const auto ownerList = round.dump();
+    for (const auto& table : tables) {
+      for (const auto& column : table.keyColumns) {
+        removeOwnedRows(db, table, column, ownerList, removed);
       }
     }
+  }
+}
+
+void purgeChatbot(Database& db, const std::string& chatbotId,
+                  const std::set<std::string>& keptTables) {
+  auto lock = db.lock();
+  db.transaction([&] {
+    purgeOwnedRows(db, {chatbotId}, keptTables);
     db.execute("DELETE FROM chatbots WHERE id = ?", {chatbotId});
   });
 }

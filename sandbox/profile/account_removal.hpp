@@ -10,10 +10,9 @@ namespace palvinor::sandbox {
 // keys) and its account-wide records. Anyone else's takes only their own user and the rows
 // keyed to it; the account they worked in stays.
 //
-// Areas are not listed here: every table is read from the schema, and rows go by their
-// `chatbot_id`, `user_id` and `account_id` columns, and through the few child tables that
-// reach a bot only through a parent (messages of a conversation, pages of a knowledge
-// item). A new area's table is therefore covered as long as it names its owner that way.
+// Areas are not listed here: the rows go through purgeOwnedRows() (chatbots/), the one
+// purge a bot's deletion uses, started from the user, and for an owner from the account and
+// its bots too. A new area's table is covered as long as it names its owner by an `…_id`.
 void removeAccountData(Database& db, const User& user);
 
 }  // namespace palvinor::sandbox
