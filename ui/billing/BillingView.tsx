@@ -2,7 +2,8 @@ import './billing.css';
 import { Loader } from '@mantine/core';
 import { useRef } from 'react';
 import { BillingHistory } from './BillingHistory';
-import { BILLING_TABS, billingTabForKey } from './billingTabs';
+import { tabAfterKey } from '../core/records/tabKeys';
+import { BILLING_TABS } from './billingTabs';
 import { CurrentPlanCard } from './CurrentPlanCard';
 import { PaymentStatusBanner } from './PaymentStatusBanner';
 import { AddonCard, PlanCard } from './PlanCards';
@@ -118,7 +119,7 @@ export default function BillingView() {
         onPortal={() => void view.openPortal()}
         onCancel={() => void view.cancelCurrent()}
       />
-      <div className="pv-bill-tabs" role="tablist" aria-label="Billing sections">
+      <div className="pv-tabs" role="tablist" aria-label="Billing sections">
         {BILLING_TABS.map((info) => (
           <button
             key={info.id}
@@ -132,12 +133,12 @@ export default function BillingView() {
             aria-controls="pv-bill-panel"
             aria-selected={view.tab === info.id}
             tabIndex={view.tab === info.id ? 0 : -1}
-            className="pv-bill-tab"
+            className="pv-tab"
             onClick={() => {
               view.setTab(info.id);
             }}
             onKeyDown={(event) => {
-              const next = billingTabForKey(view.tab, event.key);
+              const next = tabAfterKey(BILLING_TABS, view.tab, event.key);
               if (next === null) return;
               event.preventDefault();
               moveTo(next);

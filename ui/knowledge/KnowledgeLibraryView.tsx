@@ -3,7 +3,8 @@ import { useCurrentChatbot } from '../core/chatbots/useCurrentChatbot';
 import '../core/records/records.css';
 import { DocumentsTab } from './DocumentsTab';
 import { KnowledgeSlotsContext } from './knowledgeSlots';
-import { KNOWLEDGE_TABS, type KnowledgeTab, libraryLine, tabForKey } from './knowledgeTabs';
+import { tabAfterKey } from '../core/records/tabKeys';
+import { KNOWLEDGE_TABS, type KnowledgeTab, libraryLine } from './knowledgeTabs';
 import { LinksTab } from './LinksTab';
 import { QnaTab } from './QnaTab';
 import { TextTab } from './TextTab';
@@ -45,7 +46,7 @@ export default function KnowledgeLibraryView() {
         <p className="pv-muted">{libraryLine(chatbot?.name, tab)}</p>
       </header>
 
-      <div className="pv-kn-tabs" role="tablist" aria-label="Knowledge source type">
+      <div className="pv-tabs" role="tablist" aria-label="Knowledge source type">
         {KNOWLEDGE_TABS.map((info) => (
           <button
             key={info.id}
@@ -59,12 +60,12 @@ export default function KnowledgeLibraryView() {
             aria-controls="pv-kn-panel"
             aria-selected={tab === info.id}
             tabIndex={tab === info.id ? 0 : -1}
-            className="pv-kn-tab"
+            className="pv-tab"
             onClick={() => {
               setTab(info.id);
             }}
             onKeyDown={(event) => {
-              const next = tabForKey(tab, event.key);
+              const next = tabAfterKey(KNOWLEDGE_TABS, tab, event.key);
               if (next === null) return;
               event.preventDefault();
               moveTo(next);

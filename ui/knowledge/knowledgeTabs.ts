@@ -25,20 +25,3 @@ export function libraryLine(botName: string | undefined, tab: KnowledgeTab): str
   if (botName === undefined) return 'Everything your agents can cite.';
   return `Training sources for ${botName} — ${TAB_INFO[tab].hint.toLowerCase()}.`;
 }
-
-/** The tab an arrow, Home or End key moves to from `current`; null for other keys. */
-export function tabForKey(current: KnowledgeTab, key: string): KnowledgeTab | null {
-  const index = KNOWLEDGE_TABS.findIndex((tab) => tab.id === current);
-  const last = KNOWLEDGE_TABS.length - 1;
-  const target =
-    key === 'ArrowRight'
-      ? (index + 1) % KNOWLEDGE_TABS.length
-      : key === 'ArrowLeft'
-        ? (index + last) % KNOWLEDGE_TABS.length
-        : key === 'Home'
-          ? 0
-          : key === 'End'
-            ? last
-            : null;
-  return target === null ? null : (KNOWLEDGE_TABS[target]?.id ?? null);
-}
