@@ -23,7 +23,7 @@ CREATE TABLE IF NOT EXISTS api_keys (
 CREATE INDEX IF NOT EXISTS api_keys_user ON api_keys (user_id);
 )sql";
 
-constexpr const char* kColumns =
+constexpr const char* kApiKeyColumns =
     "SELECT id, user_id, name, chatbot_id, key_prefix, created_at, expires_at FROM api_keys ";
 
 constexpr const char* kSecretMark = "pvk_";
@@ -78,8 +78,8 @@ ApiKeyStore::Created ApiKeyStore::create(const std::string& userId, const std::s
 
 std::vector<ApiKey> ApiKeyStore::list(const std::string& userId) {
   std::vector<ApiKey> keys;
-  db_.query(std::string(kColumns) + "WHERE user_id = ? ORDER BY created_at DESC, id", {userId},
-            [&](const Row& row) { keys.push_back(keyOf(row)); });
+  db_.query(std::string(kApiKeyColumns) + "WHERE user_id = ? ORDER BY created_at DESC, id",
+            {userId}, [&](const Row& row) { keys.push_back(keyOf(row)); });
   return keys;
 }
 
@@ -91,7 +91,7 @@ std::optional<ApiKey> ApiKeyStore::findLive(const std::string& secret, TimePoint
   if (secret.rfind(kSecretMark, 0) != 0) return std::nullopt;
   std::optional<ApiKey> key;
   // Looked up by hash, so the secret is never compared character by character.
-  db_.query(std::string(kColumns) + "WHERE key_hash = ?", {sha256Hex(secret)},
+  db_.query(std::string(kApiKeyColumns) + "WHERE key_hash = ?", {sha256Hex(secret)},
             [&](const Row& row) { key = keyOf(row); });
   // Both sides are toIsoUtc text, which sorts as time does.
   if (key && key->expiresAt && *key->expiresAt <= toIsoUtc(now)) return std::nullopt;

@@ -30,7 +30,7 @@ CREATE TABLE IF NOT EXISTS audio_transcriptions (
 CREATE INDEX IF NOT EXISTS audio_transcriptions_bot ON audio_transcriptions (chatbot_id);
 )sql";
 
-constexpr const char* kColumns =
+constexpr const char* kRecordingColumns =
     "id, chatbot_id, file_name, mime_type, file_size, language_code, title, raw_transcript, "
     "edited_transcript, failure, duration_ms, created_at, created_ms, upload_deadline_ms, "
     "upload_token_hash, uploaded_ms, started_ms, confirmed_ms";
@@ -93,14 +93,14 @@ void AudioStore::insert(const AudioRecording& r, const std::string& bytes) {
 
 std::optional<AudioRecording> AudioStore::find(const std::string& id) {
   std::optional<AudioRecording> found;
-  db_.query(std::string("SELECT ") + kColumns + " FROM audio_transcriptions WHERE id = ?", {id},
-            [&](const Row& row) { found = recordingOf(row); });
+  db_.query(std::string("SELECT ") + kRecordingColumns + " FROM audio_transcriptions WHERE id = ?",
+            {id}, [&](const Row& row) { found = recordingOf(row); });
   return found;
 }
 
 std::vector<AudioRecording> AudioStore::list(const std::string& chatbotId) {
   std::vector<AudioRecording> out;
-  db_.query(std::string("SELECT ") + kColumns +
+  db_.query(std::string("SELECT ") + kRecordingColumns +
                 " FROM audio_transcriptions WHERE chatbot_id = ? ORDER BY created_ms DESC, id",
             {chatbotId}, [&](const Row& row) { out.push_back(recordingOf(row)); });
   return out;

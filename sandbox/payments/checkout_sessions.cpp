@@ -25,7 +25,7 @@ CREATE TABLE IF NOT EXISTS checkout_sessions (
 );
 )sql";
 
-constexpr const char* kColumns =
+constexpr const char* kCheckoutColumns =
     "id, account_id, kind, title, amount_text, details, success_url, cancel_url, status, "
     "created_at";
 
@@ -84,8 +84,8 @@ CheckoutSession CheckoutSessions::create(const NewCheckoutSession& session) {
 
 std::optional<CheckoutSession> CheckoutSessions::find(const std::string& id) {
   std::optional<CheckoutSession> found;
-  db_.query(std::string("SELECT ") + kColumns + " FROM checkout_sessions WHERE id = ?", {id},
-            [&](const Row& row) { found = fromRow(row); });
+  db_.query(std::string("SELECT ") + kCheckoutColumns + " FROM checkout_sessions WHERE id = ?",
+            {id}, [&](const Row& row) { found = fromRow(row); });
   return found;
 }
 

@@ -134,7 +134,11 @@ void addPromptRoutes(Router& router, const PromptDependencies& deps) {
     auto isActive = fields.optionalBoolean("isActive");
     auto chatbotId = fields.optionalString("chatbotId");
     fields.finish();
-    auto [prompt, chatbot] = addressedPrompt(deps, c, chatbotId);
+    // Plain references rather than structured bindings: clang 14, which builds the fuzz
+    // targets, does not let the transaction's lambda capture bindings.
+    auto addressed = addressedPrompt(deps, c, chatbotId);
+    auto& prompt = addressed.first;
+    auto& chatbot = addressed.second;
     if (text) {
       if (prompt.type == kSystemPrompt) fail(403, "System prompts cannot be changed");
       if (blankPromptText(*text)) fail(400, std::vector<std::string>{"prompt should not be empty"});
