@@ -2,12 +2,12 @@ import { queryOptions } from '@tanstack/react-query';
 import { api, type ApiClient, type Envelope } from '../core/api/ApiClient';
 import { chatbotListKey, messageAllocationsKey } from '../core/chatbots/api';
 import { featureUsageKey } from '../core/featureUsage/api';
+import { getSubscription, planKeys } from '../core/billing/plans';
 import { refreshOn } from '../core/queries/refresh';
-import type { BillingCycle, Invoice, PaymentStatus, Plan, Subscription, UsageMetric } from './types';
+import type { BillingCycle, Invoice, PaymentStatus, UsageMetric } from './types';
 
 export const billingKeys = {
-  plans: ['plans'] as const,
-  activeSubscription: ['active-subscription'] as const,
+  ...planKeys,
   subscriptionDisplay: ['subscription-display'] as const,
   billing: ['billing'] as const,
   usage: ['billing', 'usage'] as const,
@@ -45,16 +45,6 @@ refreshOn(
 );
 
 const PAYMENT_STATUS_REFRESH_MS = 300_000;
-
-export async function listPlans(client: ApiClient): Promise<Plan[]> {
-  const answer = await client.get<Envelope<Plan[]>>('/plans?includeStripeData=true');
-  return Array.isArray(answer.data) ? answer.data : [];
-}
-
-async function getSubscription(client: ApiClient, which: 'active' | 'display'): Promise<Subscription | null> {
-  const answer = await client.get<Envelope<{ subscription?: Subscription | null }>>(`/subscription/me/${which}`);
-  return answer.data.subscription ?? null;
-}
 
 export async function getUsage(client: ApiClient): Promise<UsageMetric[]> {
   const answer = await client.get<Envelope<{ metrics?: UsageMetric[] }>>('/subscription/me/usage');
@@ -143,13 +133,6 @@ export async function createPortalSession(client: ApiClient, customerId: string,
 
 const once = { retry: false } as const;
 
-export const plansQuery = () => queryOptions({ queryKey: billingKeys.plans, queryFn: () => listPlans(api), ...once });
-export const activeSubscriptionQuery = () =>
-  queryOptions({
-    queryKey: billingKeys.activeSubscription,
-    queryFn: () => getSubscription(api, 'active'),
-    ...once,
-  });
 export const subscriptionDisplayQuery = () =>
   queryOptions({
     queryKey: billingKeys.subscriptionDisplay,

@@ -2,12 +2,12 @@ import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useMemo, useState } from 'react';
 import { api } from '../core/api/ApiClient';
 import { failureText } from '../core/api/failureText';
+import { activeSubscriptionQuery, plansQuery } from '../core/billing/plans';
 import { billingReturnAddresses } from '../core/billing/returnAddresses';
 import { config } from '../core/config';
 import { openExternalUrl } from '../core/links/openExternalUrl';
 import { showToast } from '../core/toast/toastStore';
 import {
-  activeSubscriptionQuery,
   AFTER_BILLING_CHANGE,
   billingHistoryQuery,
   cancelAddon,
@@ -17,7 +17,6 @@ import {
   createCheckout,
   createPortalSession,
   paymentStatusQuery,
-  plansQuery,
   subscriptionDisplayQuery,
   usageQuery,
 } from './api';

@@ -1,6 +1,7 @@
 import { Button, Group, Modal, Text } from '@mantine/core';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
+import { planKeys } from '../core/billing/plans';
 import { teamKeys } from './api';
 import { ErrorLine } from './AdminDialogs';
 import { checkoutFailureText, openSeatCheckout, seatAddonOf } from './seatCheckout';
@@ -22,7 +23,7 @@ export function AddSeatsDialog({ opened, onClose }: { opened: boolean; onClose: 
     onSuccess: () => {
       setOpening(true);
       void client.invalidateQueries({ queryKey: teamKeys.canAdd });
-      void client.invalidateQueries({ queryKey: teamKeys.activeSubscription });
+      void client.invalidateQueries({ queryKey: planKeys.activeSubscription });
     },
     onError: (failure) => setError(checkoutFailureText(failure)),
   });

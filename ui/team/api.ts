@@ -4,7 +4,7 @@ import { refreshOn } from '../core/queries/refresh';
 import type { AdminPermissionKey } from '../core/session/user';
 import type { AccessMap, StaffMember } from './staffRules';
 import { accessPayload } from './staffRules';
-import type { AdminPermissions, SeatAddon, SeatAllowance } from './teamRules';
+import type { AdminPermissions, SeatAllowance } from './teamRules';
 
 export interface AdminEntry {
   id: string;
@@ -33,10 +33,6 @@ export interface DeletionRequest {
   reason?: string;
 }
 
-export interface ActiveSubscription {
-  stripeCustomerId?: string;
-}
-
 export const teamKeys = {
   canAdd: ['team-can-add'] as const,
   admins: ['admins'] as const,
@@ -44,9 +40,6 @@ export const teamKeys = {
   deletionRequests: ['deletion-requests'] as const,
   pendingDeletionRequests: ['deletion-requests', 'PENDING'] as const,
   staff: ['staff'] as const,
-  // Shared with the plans view, in the same cached form.
-  plans: ['plans'] as const,
-  activeSubscription: ['active-subscription'] as const,
 };
 
 refreshOn('billingReturn', teamKeys.canAdd);
@@ -91,23 +84,6 @@ export const staffQuery = () =>
     queryFn: async () => (await api.get<Envelope<{ items?: StaffMember[] }>>('/staff')).data.items ?? [],
     // Invitees join by their own link, so the list is read afresh whenever it is shown.
     staleTime: 0,
-  });
-
-export const plansQuery = () =>
-  queryOptions({
-    queryKey: teamKeys.plans,
-    queryFn: async () => {
-      const answer = await api.get<Envelope<SeatAddon[] | null>>('/plans?includeStripeData=true');
-      return answer.data ?? [];
-    },
-  });
-
-export const activeSubscriptionQuery = () =>
-  queryOptions({
-    queryKey: teamKeys.activeSubscription,
-    queryFn: async () =>
-      (await api.get<Envelope<{ subscription?: ActiveSubscription | null }>>('/subscription/me/active')).data
-        .subscription ?? null,
   });
 
 export const reconcileSeats = () => api.post('/staff/reconcile-team-seats');

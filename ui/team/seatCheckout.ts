@@ -1,7 +1,8 @@
 import { ApiError } from '../core/api/ApiError';
 import { billingReturnAddresses } from '../core/billing/returnAddresses';
 import { openExternalUrl } from '../core/links/openExternalUrl';
-import { type ActiveSubscription, createSeatCheckout } from './api';
+import type { Subscription } from '../core/billing/plans';
+import { createSeatCheckout } from './api';
 import type { SeatAddon } from './teamRules';
 
 /** Refusals that name what the user can do about them. */
@@ -16,7 +17,7 @@ export function seatAddonOf(plans: readonly SeatAddon[] | undefined): SeatAddon 
 /** Opens the payment page for `quantity` seats; throws what the dialog shows. */
 export async function openSeatCheckout(
   addon: SeatAddon | undefined,
-  subscription: ActiveSubscription | null | undefined,
+  subscription: Pick<Subscription, 'stripeCustomerId'> | null | undefined,
   quantity: number,
 ): Promise<void> {
   if (addon === undefined) throw new CheckoutRefusal('The team-seats add-on is not available on this account.');

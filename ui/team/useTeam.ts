@@ -1,15 +1,14 @@
 import { type QueryKey, useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { useEffect } from 'react';
 import {
-  activeSubscriptionQuery,
   adminsQuery,
   invitationsQuery,
   pendingDeletionRequestsQuery,
-  plansQuery,
   reconcileSeats,
   seatAllowanceQuery,
   staffQuery,
 } from './api';
+import { activeSubscriptionQuery, plansQuery } from '../core/billing/plans';
 
 export const useSeatAllowance = () => useQuery(seatAllowanceQuery());
 export const useAdmins = (enabled: boolean) => useQuery({ ...adminsQuery(), enabled });
