@@ -1,13 +1,12 @@
 import './billing.css';
 import { Loader } from '@mantine/core';
-import { useRef } from 'react';
 import { BillingHistory } from './BillingHistory';
-import { tabAfterKey } from '../core/records/tabKeys';
+import { ViewTabs, viewTabPanelProps } from '../core/records/ViewTabs';
 import { BILLING_TABS } from './billingTabs';
 import { CurrentPlanCard } from './CurrentPlanCard';
 import { PaymentStatusBanner } from './PaymentStatusBanner';
 import { AddonCard, PlanCard } from './PlanCards';
-import { type BillingTab, type BillingViewState, useBillingView } from './useBillingView';
+import { type BillingViewState, useBillingView } from './useBillingView';
 
 function CycleSwitch({ view }: { view: BillingViewState }) {
   return (
@@ -88,7 +87,6 @@ function TabContent({ view }: { view: BillingViewState }) {
 /** Plans & Billing: the current plan and its usage, plans, add-ons and invoices. */
 export default function BillingView() {
   const view = useBillingView();
-  const tabs = useRef(new Map<BillingTab, HTMLButtonElement>());
   if (view.plans.isError) {
     return (
       <div className="pv-bill">
@@ -96,10 +94,6 @@ export default function BillingView() {
       </div>
     );
   }
-  const moveTo = (tab: BillingTab) => {
-    view.setTab(tab);
-    tabs.current.get(tab)?.focus();
-  };
   return (
     <div className="pv-bill">
       <header>
@@ -119,36 +113,14 @@ export default function BillingView() {
         onPortal={() => void view.openPortal()}
         onCancel={() => void view.cancelCurrent()}
       />
-      <div className="pv-tabs" role="tablist" aria-label="Billing sections">
-        {BILLING_TABS.map((info) => (
-          <button
-            key={info.id}
-            ref={(node) => {
-              if (node === null) tabs.current.delete(info.id);
-              else tabs.current.set(info.id, node);
-            }}
-            type="button"
-            role="tab"
-            id={`pv-bill-tab-${info.id}`}
-            aria-controls="pv-bill-panel"
-            aria-selected={view.tab === info.id}
-            tabIndex={view.tab === info.id ? 0 : -1}
-            className="pv-tab"
-            onClick={() => {
-              view.setTab(info.id);
-            }}
-            onKeyDown={(event) => {
-              const next = tabAfterKey(BILLING_TABS, view.tab, event.key);
-              if (next === null) return;
-              event.preventDefault();
-              moveTo(next);
-            }}
-          >
-            {info.label}
-          </button>
-        ))}
-      </div>
-      <div role="tabpanel" id="pv-bill-panel" aria-labelledby={`pv-bill-tab-${view.tab}`} className="pv-bill-panel">
+      <ViewTabs
+        tabs={BILLING_TABS}
+        value={view.tab}
+        onChange={view.setTab}
+        label="Billing sections"
+        idPrefix="pv-bill"
+      />
+      <div {...viewTabPanelProps('pv-bill', view.tab)} className="pv-bill-panel">
         <TabContent view={view} />
       </div>
     </div>

@@ -1,9 +1,9 @@
-import { useContext, useRef, useState } from 'react';
+import { useContext, useState } from 'react';
 import { useCurrentChatbot } from '../core/chatbots/useCurrentChatbot';
 import '../core/records/records.css';
 import { DocumentsTab } from './DocumentsTab';
 import { KnowledgeSlotsContext } from './knowledgeSlots';
-import { tabAfterKey } from '../core/records/tabKeys';
+import { ViewTabs, viewTabPanelProps } from '../core/records/ViewTabs';
 import { KNOWLEDGE_TABS, type KnowledgeTab, libraryLine } from './knowledgeTabs';
 import { LinksTab } from './LinksTab';
 import { QnaTab } from './QnaTab';
@@ -32,12 +32,6 @@ export default function KnowledgeLibraryView() {
   const { chatbot, empty } = useCurrentChatbot();
   const [tab, setTab] = useState<KnowledgeTab>('documents');
   const drafts = useKnowledgeDrafts();
-  const tabs = useRef(new Map<KnowledgeTab, HTMLButtonElement>());
-
-  const moveTo = (next: KnowledgeTab) => {
-    setTab(next);
-    tabs.current.get(next)?.focus();
-  };
 
   return (
     <div className="pv-records pv-kn">
@@ -46,37 +40,9 @@ export default function KnowledgeLibraryView() {
         <p className="pv-muted">{libraryLine(chatbot?.name, tab)}</p>
       </header>
 
-      <div className="pv-tabs" role="tablist" aria-label="Knowledge source type">
-        {KNOWLEDGE_TABS.map((info) => (
-          <button
-            key={info.id}
-            ref={(node) => {
-              if (node === null) tabs.current.delete(info.id);
-              else tabs.current.set(info.id, node);
-            }}
-            type="button"
-            role="tab"
-            id={`pv-kn-tab-${info.id}`}
-            aria-controls="pv-kn-panel"
-            aria-selected={tab === info.id}
-            tabIndex={tab === info.id ? 0 : -1}
-            className="pv-tab"
-            onClick={() => {
-              setTab(info.id);
-            }}
-            onKeyDown={(event) => {
-              const next = tabAfterKey(KNOWLEDGE_TABS, tab, event.key);
-              if (next === null) return;
-              event.preventDefault();
-              moveTo(next);
-            }}
-          >
-            <span aria-hidden="true">{info.icon}</span> {info.label}
-          </button>
-        ))}
-      </div>
+      <ViewTabs tabs={KNOWLEDGE_TABS} value={tab} onChange={setTab} label="Knowledge source type" idPrefix="pv-kn" />
 
-      <div role="tabpanel" id="pv-kn-panel" aria-labelledby={`pv-kn-tab-${tab}`} className="pv-kn-panel">
+      <div {...viewTabPanelProps('pv-kn', tab)} className="pv-kn-panel">
         {empty ? (
           <p className="pv-muted">Create an agent first — then add its knowledge here.</p>
         ) : chatbot !== undefined ? (
