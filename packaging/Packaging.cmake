@@ -11,15 +11,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop client for building and running Palvinor chatbots")
-# The extended description, one line per paragraph line as dpkg wants it.
+# The extended description; CPack puts the summary before it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Palvinor is a hosted service on which businesses build, train, deploy and
- operate customer-facing AI chatbots. This desktop app tests bots in a chat
- workspace, reads conversation history, takes over handed-off conversations,
- manages leads, trains knowledge, styles and deploys the chat widget, and
- manages plans, team seats and the voice line. The sign-in is kept in the
- Secret Service keyring; palvinor: conversation links open in the app.")
+    "Palvinor is a hosted service on which businesses build, train, deploy and
+operate customer-facing AI chatbots. This desktop app tests bots in a chat
+workspace, reads conversation history, takes over handed-off conversations,
+manages leads, trains knowledge, styles and deploys the chat widget, and
+manages plans, team seats and the voice line. The sign-in is kept in the
+Secret Service keyring; palvinor: conversation links open in the app.")
 
 # Libraries the program links come from dpkg-shlibdeps. Beside them it needs
 # fonts it does not link: colour emoji for the UI's own texts, and Symbola for

@@ -1,12 +1,13 @@
 import { render, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, postedOps } from '../../test/fakeBridge';
+import type * as configModule from '../config';
 import { useSessionStore } from '../session/sessionStore';
 import { UpdateBannerSlot } from './UpdateBannerSlot';
 
 const build = vi.hoisted(() => ({ selfUpdate: true }));
 vi.mock('../config', async (importOriginal) => {
-  const actual = await importOriginal<typeof import('../config')>();
+  const actual = await importOriginal<typeof configModule>();
   return {
     config: {
       ...actual.config,
