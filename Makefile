@@ -1,9 +1,10 @@
 # Palvinor desktop. On a fresh machine: `make run` or `make test`.
 BUILD_DIR ?= build
+RELEASE_DIR ?= build-release
 PROFILE   ?= dev
 JOBS      ?= 2
 
-.PHONY: all setup ui configure build run test test-cpp test-ui test-e2e lint format bench fuzz clean
+.PHONY: all setup ui configure build run test test-cpp test-ui test-e2e package test-package lint format bench fuzz clean
 
 all: build
 
@@ -37,6 +38,14 @@ test-e2e: build
 	PALVINOR_APP=$(CURDIR)/$(BUILD_DIR)/src/palvinor PALVINOR_SANDBOX=$(CURDIR)/$(BUILD_DIR)/sandbox/palvinor-sandbox \
 	  scripts/desktop-session node e2e/run.mjs browser app
 
+# The Debian package of the release profile, built for the package manager (docs/packaging.md);
+# its screenshots come from the dev build, which this builds first.
+package: build
+	@scripts/make-package $(RELEASE_DIR) $(BUILD_DIR)
+
+test-package: package
+	@scripts/check-package $(RELEASE_DIR)
+
 lint: setup
 	@scripts/check-includes
 	cd ui && npm run --silent lint
@@ -56,4 +65,4 @@ bench: build
 	@scripts/bench $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) build-fuzz build-asan build-tsan ui/dist
+	rm -rf $(BUILD_DIR) $(RELEASE_DIR) build-fuzz build-asan build-tsan ui/dist

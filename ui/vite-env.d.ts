@@ -21,6 +21,8 @@ interface ImportMetaEnv {
   readonly PALVINOR_OAUTH_CLIENT_ID: string;
   readonly PALVINOR_OAUTH_AUTHORIZE_URL: string;
   readonly PALVINOR_DEEP_LINK_SCHEME: string;
+  /** "false" in builds for a system package manager, which owns updates. */
+  readonly PALVINOR_SELF_UPDATE: string;
 }
 
 interface ImportMeta {

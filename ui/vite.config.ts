@@ -35,19 +35,22 @@ function brandImages(): Plugin {
 const profile = loadProfile(join(uiDir, '..', 'config'), process.env.PALVINOR_PROFILE ?? 'dev');
 // The release number is written once, in the host's CMake project(); tests get the same value.
 const version = loadProjectVersion(join(uiDir, '..', 'CMakeLists.txt'));
+// A build for a system package manager (the host's PALVINOR_SYSTEM_PACKAGE) leaves updates to it.
+const selfUpdate = process.env.PALVINOR_SYSTEM_PACKAGE === 'ON' ? 'false' : 'true';
 
 export default defineConfig({
   base: '/',
   publicDir: false,
   plugins: [react(), brandImages()],
   define: Object.fromEntries(
-    Object.entries({ ...profile, PALVINOR_VERSION: version }).map(([key, value]) => [
+    Object.entries({ ...profile, PALVINOR_VERSION: version, PALVINOR_SELF_UPDATE: selfUpdate }).map(([key, value]) => [
       `import.meta.env.${key}`,
       JSON.stringify(value),
     ]),
   ),
   build: {
-    outDir: 'dist',
+    // The package build keeps its release UI apart, so the dev build's dist/ stays as it is.
+    outDir: process.env.PALVINOR_UI_OUT_DIR ?? 'dist',
     emptyOutDir: true,
     assetsDir: 'assets',
     // The host embeds every file; a source map would only add weight.

@@ -86,8 +86,13 @@ int runApp(std::vector<std::string> args) {
   App app(shell, commands,
           {linuxAppOriginForms(), automation ? std::string() : std::string(kAppEntryUrl),
            build::kDeepLinkScheme});
-  Updater updater(http, updaterConfigFromBuild(runningProgramPath()));
-  app.setUpdater(&updater);
+  // A build for a system package manager leaves updates to it: no updater
+  // exists, and the page's update requests are refused as "not available".
+  std::optional<Updater> updater;
+  if (build::kSelfUpdate) {
+    updater.emplace(http, updaterConfigFromBuild(runningProgramPath()));
+    app.setUpdater(&*updater);
+  }
   WorkerPool workers(4);
   const CommandExecutor executor{
       [&workers](std::function<void()> task) { workers.submit(std::move(task)); },

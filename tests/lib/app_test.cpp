@@ -107,5 +107,16 @@ TEST_F(AppFixture, BridgeRoutesCommandsAndShellServices) {
   EXPECT_EQ(shell.calls, (Calls{"minimize", "close", "confirm Sure?", "open mailto:a@b.c"}));
 }
 
+// A build for a system package manager starts no updater: the page's update
+// requests are refused at once and touch neither the network nor the shell.
+TEST_F(AppFixture, WithoutAnUpdaterUpdateRequestsAreRefused) {
+  for (const char* op : {"updater.check", "updater.downloadAndInstall"}) {
+    auto answer = bridge({{"kind", "shell"}, {"op", op}});
+    ASSERT_FALSE(answer.ok()) << op;
+    EXPECT_EQ(answer.error(), "updater: not available") << op;
+  }
+  EXPECT_TRUE(shell.calls.empty());
+}
+
 }  // namespace
 }  // namespace palvinor

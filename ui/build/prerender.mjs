@@ -12,7 +12,8 @@ import { JSDOM } from 'jsdom';
 import { createServer } from 'vite';
 
 const uiDir = join(dirname(fileURLToPath(import.meta.url)), '..');
-const pagePath = join(uiDir, 'dist', 'index.html');
+const distDir = process.env.PALVINOR_UI_OUT_DIR ?? join(uiDir, 'dist');
+const pagePath = join(distDir, 'index.html');
 const ROOT_SLOT = '<div id="root"></div>';
 
 // The app reads its start state from the page, so it renders in a page that
@@ -68,7 +69,7 @@ function inlineEntryStylesheet(html) {
   const links = [...html.matchAll(/<link rel="stylesheet"[^>]* href="(\/assets\/[^"]+\.css)">/g)];
   if (links.length !== 1) throw new Error(`prerender: expected one entry stylesheet, found ${links.length}`);
   const [link, href] = links[0];
-  const file = join(uiDir, 'dist', href);
+  const file = join(distDir, href);
   const css = readFileSync(file, 'utf8');
   if (css.includes('</style')) throw new Error(`prerender: ${href} cannot be inlined`);
   rmSync(file);

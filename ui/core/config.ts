@@ -25,6 +25,8 @@ export interface AppConfig {
   readonly oauthClientId: string;
   readonly oauthAuthorizeUrl: string;
   readonly deepLinkScheme: string;
+  /** False in builds for a system package manager: it brings updates, the app does not check. */
+  readonly selfUpdate: boolean;
 }
 
 export const config: AppConfig = Object.freeze({
@@ -44,4 +46,5 @@ export const config: AppConfig = Object.freeze({
   oauthClientId: import.meta.env.PALVINOR_OAUTH_CLIENT_ID,
   oauthAuthorizeUrl: import.meta.env.PALVINOR_OAUTH_AUTHORIZE_URL,
   deepLinkScheme: import.meta.env.PALVINOR_DEEP_LINK_SCHEME,
+  selfUpdate: import.meta.env.PALVINOR_SELF_UPDATE !== 'false',
 });

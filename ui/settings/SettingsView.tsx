@@ -11,6 +11,7 @@ import { type Theme, useThemeStore } from '../core/theme/themeStore';
 import { showToast } from '../core/toast/toastStore';
 import { roleBadge, settingsDisplayName, settingsInitials } from './identity';
 import { idleMinutesFrom, useNotificationSwitches } from './useSettings';
+import { VersionLine } from './VersionLine';
 
 const MAX_IDLE_MINUTES = 1440;
 
@@ -151,13 +152,7 @@ export default function SettingsView({ idleMinutes, setIdleMinutes }: FrameViewP
           ))}
         </section>
 
-        <footer className="pv-set-footer">
-          <img src="/brand/icon.png" alt="" width={18} height={18} />
-          <span>{`palvinor for Windows · v${config.version} ·`}</span>
-          <button type="button" className="pv-set-link" title="Automatic update checks aren't available in this build">
-            Check for updates
-          </button>
-        </footer>
+        <VersionLine version={config.version} selfUpdate={config.selfUpdate} />
       </div>
     </div>
   );
