@@ -21,12 +21,13 @@ manages plans, team seats and the voice line. The sign-in is kept in the
 Secret Service keyring; palvinor: conversation links open in the app.")
 
 # Libraries the program links come from dpkg-shlibdeps. Beside them it needs
-# fonts it does not link: colour emoji for the UI's own texts, and Symbola for
-# symbols no other font has (⧉ U+29C9, ⛨ U+26E8). A Secret Service provider
+# fonts it does not link: colour emoji for the UI's own texts, Symbola for
+# symbols no other font has (⧉ U+29C9, ⛨ U+26E8) and Droid Sans Fallback for the
+# fullwidth plus (＋ U+FF0B) of the add buttons, which would otherwise be a box. A Secret Service provider
 # keeps the sign-in in the keyring; the program only recommends one, since a
 # desktop may bring its own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-color-emoji, fonts-symbola")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-color-emoji, fonts-symbola, fonts-droid-fallback")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring")
 # Stripped, with dirs 0755 and files 0644 whatever the umask of the build.
 set(CPACK_STRIP_FILES ON)
