@@ -2,7 +2,9 @@
 // 127.0.0.1:5000 (where the dev profile's UI sends its requests) and the built
 // UI served by `vite preview` on 127.0.0.1:9000 for the browser tests.
 import { spawn } from 'node:child_process';
-import { appendFileSync, existsSync, readFileSync } from 'node:fs';
+import { appendFileSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createConnection } from 'node:net';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -58,21 +60,83 @@ function stopper(child) {
 /**
  * Starts the sandbox with demo data, a fixed sign-in code and no request limit.
  * With `outputFile` its standard output (the codes it "mails") also goes there,
- * for tests that read a printed code.
+ * for tests that read a printed code. With `dataFile` it keeps its data in that
+ * SQLite file (seeding it takes several seconds longer than in memory), and
+ * `restart()` starts it again on the same port over the same data, as a
+ * backend that went away and came back.
  */
-export async function startSandbox(extraArgs = [], { outputFile } = {}) {
-  const child = spawn(
-    sandboxBinary(),
-    ['--port', '5000', '--fixed-code', SIGN_IN_CODE, '--max-code-requests', '0', '--quiet', ...extraArgs],
-    { stdio: ['ignore', 'pipe', 'inherit'] },
-  );
+export async function startSandbox(extraArgs = [], { outputFile, dataFile } = {}) {
   let output = '';
-  child.stdout.on('data', (chunk) => {
-    output += chunk;
-    if (outputFile) appendFileSync(outputFile, chunk);
+  const launch = async (firstStart) => {
+    const storage = dataFile ? ['--db', dataFile, ...(firstStart ? [] : ['--seed', 'empty'])] : [];
+    const child = spawn(
+      sandboxBinary(),
+      ['--port', '5000', '--fixed-code', SIGN_IN_CODE, '--max-code-requests', '0', '--quiet', ...storage, ...extraArgs],
+      { stdio: ['ignore', 'pipe', 'inherit'] },
+    );
+    child.stdout.on('data', (chunk) => {
+      output += chunk;
+      if (outputFile) appendFileSync(outputFile, chunk);
+    });
+    try {
+      await waitForReady(child, /\[sandbox\] listening on/, 'the sandbox');
+    } catch (error) {
+      await stopper(child)();
+      throw error;
+    }
+    return stopper(child);
+  };
+  let stop = await launch(true);
+  return {
+    output: () => output,
+    stop: () => stop(),
+    async restart() {
+      if (!dataFile) throw new Error('only a sandbox with a data file comes back with its data');
+      await stop();
+      stop = await launch(false);
+    },
+  };
+}
+
+/** Where e2e/run.mjs listens for "stop" and "start" of the run's sandbox. */
+export const SANDBOX_CONTROL_ENV = 'PALVINOR_E2E_SANDBOX_CONTROL';
+
+/** Asks the runner to stop or start its sandbox; nothing when the test runs on its own. */
+function controlRunSandbox(command) {
+  const path = process.env[SANDBOX_CONTROL_ENV];
+  if (!path) return Promise.resolve();
+  return new Promise((done, fail) => {
+    const socket = createConnection(path, () => socket.write(`${command}\n`));
+    let answer = '';
+    socket.on('data', (chunk) => {
+      answer += chunk;
+      if (!answer.endsWith('\n')) return;
+      socket.end();
+      if (answer.trim() === 'ok') done();
+      else fail(new Error(`the runner could not ${command} its sandbox: ${answer.trim()}`));
+    });
+    socket.on('error', fail);
   });
-  await waitForReady(child, /\[sandbox\] listening on/, 'the sandbox');
-  return { output: () => output, stop: stopper(child) };
+}
+
+/**
+ * Runs `flow(sandbox)` with a sandbox of its own on the usual port, kept in a
+ * data file so that the flow can stop it and start it again (`restart()`).
+ * The run's shared sandbox steps aside meanwhile and comes back afterwards,
+ * also when the flow fails.
+ */
+export async function withRestartableSandbox(flow) {
+  await controlRunSandbox('stop');
+  const folder = mkdtempSync(join(tmpdir(), 'palvinor-sandbox-data-'));
+  let own;
+  try {
+    own = await startSandbox([], { dataFile: join(folder, 'sandbox.db') });
+    return await flow(own);
+  } finally {
+    await own?.stop();
+    rmSync(folder, { recursive: true, force: true });
+    await controlRunSandbox('start');
+  }
 }
 
 /** Serves ui/dist (build it first) the way a browser outside the shell sees it. */

@@ -137,6 +137,8 @@ void App::downloadAndInstallUpdate(BridgeReply reply) {
 
 void App::onCloseRequested() { shell_.hideWindow(); }
 
+void App::onResumedFromSleep() { shell_.emit(kResumedEvent, nullptr); }
+
 void App::onTrayItem(const std::string& id) {
   if (id == "open") {
     showMainWindow();

@@ -49,6 +49,7 @@ class App final : public ShellHooks {
   void onTrayItem(const std::string& id) override;
   bool onNavigation(const std::string& url) override;
   void onBridgeMessage(const nlohmann::json& message, BridgeReply reply) override;
+  void onResumedFromSleep() override;
 
   static WindowSettings mainWindowSettings(std::string url);
   static TraySettings traySettings();

@@ -21,4 +21,8 @@ inline constexpr const char* kAppEntryUrl = "app://localhost/index.html";
 inline constexpr const char* kStartupFailure = "error while running Palvinor desktop application";
 inline constexpr const char* kMissingIcon = "bundle icon";
 
+// Sent to the page after the machine woke from sleep, so it looks at the
+// backend again at once instead of waiting on connections that died.
+inline constexpr const char* kResumedEvent = "power:resumed";
+
 }  // namespace palvinor

@@ -67,6 +67,8 @@ class ShellHooks {
   virtual bool onNavigation(const std::string& url) = 0;
   // A message the page sent through the bridge; `reply` is called exactly once.
   virtual void onBridgeMessage(const nlohmann::json& message, BridgeReply reply) = 0;
+  // The machine woke from sleep: connections the page held may be dead.
+  virtual void onResumedFromSleep() {}
 };
 
 // Everything that touches the operating system or the webview. The gtk

@@ -44,6 +44,11 @@ TEST_F(AppFixture, SetupCreatesTheMainWindowThenTheTray) {
   EXPECT_EQ(shell.tray.items[1].text, "Quit Palvinor");
 }
 
+TEST_F(AppFixture, WakingFromSleepTellsThePage) {
+  app.onResumedFromSleep();
+  EXPECT_EQ(shell.calls, (Calls{"emit power:resumed null"}));
+}
+
 TEST_F(AppFixture, SetupStopsWithoutADefaultIcon) {
   shell.icon = false;
   auto setup = app.onSetup();

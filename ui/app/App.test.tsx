@@ -51,8 +51,8 @@ it('shows a spinner, then signs in outside the desktop app, shows the title bar 
     useThemeStore.getState().setTheme('light');
   });
   expect(root).toHaveAttribute('data-mantine-color-scheme', 'light');
-  // Only the theme is stored; the access token stays in memory.
-  expect(Object.keys(window.localStorage)).toEqual(['palvinor-theme']);
+  // Only the theme and the last open view are stored; the access token stays in memory.
+  expect(Object.keys(window.localStorage).sort()).toEqual(['palvinor-last-place-owner@example.com', 'palvinor-theme']);
   expect(Object.keys(window.sessionStorage)).toEqual([]);
 
   await user.click(screen.getByRole('button', { name: 'Expand sidebar' }));

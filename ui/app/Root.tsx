@@ -1,6 +1,8 @@
 import { Loader } from '@mantine/core';
 import { useQueryClient } from '@tanstack/react-query';
 import { lazy, Suspense, useCallback, useEffect, useRef, useState } from 'react';
+import { ConnectionBannerSlot } from '../core/connection/ConnectionBannerSlot';
+import { useConnectionMonitor } from '../core/connection/useConnectionMonitor';
 import { TitleBar } from '../core/frame/TitleBar';
 import { UpdateBannerSlot } from '../core/frame/UpdateBannerSlot';
 import { IDLE_LOCK_KEY, readIdleMinutes } from '../core/session/idleLock';
@@ -41,6 +43,8 @@ export function Root() {
     // A failed native sign-out leaves the user signed in; the next input arms the lock again.
     signOut().catch(() => undefined);
   });
+  // The sign-in screen reports its own failures where they happen.
+  useConnectionMonitor(status !== 'guest');
   // Once per mount, also under the development double-run of effects.
   const started = useRef(false);
   useEffect(() => {
@@ -66,6 +70,7 @@ export function Root() {
     <>
       <TitleBar />
       <UpdateBannerSlot />
+      <ConnectionBannerSlot />
       <main className="pv-main">
         {status === 'loading' ? (
           spinner

@@ -1,9 +1,11 @@
 #include "shell/gtk/gtk_shell.hpp"
 
 #include <gtk/gtk.h>
+#include <time.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include "lib/url.hpp"
 #include "shell/gtk/bench_paint_report.hpp"
 #include "shell/gtk/gtk_tray.hpp"
+#include "shell/gtk/gtk_window_memory.hpp"
 #include "shell/scripted_save_answer.hpp"
 
 namespace palvinor {
@@ -190,6 +193,20 @@ void onLoadChangedReportPaint(WebKitWebView* view, WebKitLoadEvent event, gpoint
                                                  nullptr, onFirstPaintMeasured, nullptr);
 }
 
+// Often enough that the page hears of a wake-up within seconds; rare enough to cost nothing.
+constexpr guint kSleepWatchSeconds = 10;
+
+std::chrono::nanoseconds clockNow(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+gboolean onSleepWatch(gpointer self) {
+  static_cast<GtkShell*>(self)->checkForResume();
+  return G_SOURCE_CONTINUE;
+}
+
 void onWebViewClose(WebKitWebView*, gpointer self) {
   static_cast<GtkShell*>(self)->handleAutomationClose();
 }
@@ -248,6 +265,8 @@ GtkShell::GtkShell(GtkShellOptions options, std::vector<std::string> argv)
 }
 
 GtkShell::~GtkShell() {
+  if (sleepWatch_ != 0) g_source_remove(sleepWatch_);
+  windowMemory_.reset();
   tray_.reset();
   if (context_) g_object_unref(context_);
   if (app_) g_object_unref(app_);
@@ -311,6 +330,7 @@ int GtkShell::handleCommandLine(const std::vector<std::string>& argv, bool remot
 void GtkShell::requestExit(int code) {
   exitCode_ = code;
   if (tray_) tray_->remove();
+  if (windowMemory_) windowMemory_->forget();
   if (window_) {
     gtk_widget_destroy(window_);
     window_ = nullptr;
@@ -410,21 +430,37 @@ Status GtkShell::createMainWindow(const WindowSettings& settings) {
   gtk_application_add_window(app_, GTK_WINDOW(window_));
   gtk_window_set_title(GTK_WINDOW(window_), settings.title.c_str());
   gtk_window_set_role(GTK_WINDOW(window_), settings.label.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(window_), settings.width, settings.height);
   GdkGeometry hints{};
   hints.min_width = settings.minWidth;
   hints.min_height = settings.minHeight;
   gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &hints, GDK_HINT_MIN_SIZE);
   gtk_window_set_resizable(GTK_WINDOW(window_), settings.resizable);
   gtk_window_set_decorated(GTK_WINDOW(window_), settings.decorated);
-  if (settings.centered) gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+  // Where the window stood last time, if this screen still has room for it;
+  // else the default size, centred on the primary monitor.
+  windowMemory_ = std::make_unique<GtkWindowMemory>(options_.dataDir);
+  windowMemory_->restore(GTK_WINDOW(window_), {settings.width, settings.height},
+                         {settings.minWidth, settings.minHeight});
   g_signal_connect(window_, "delete-event", G_CALLBACK(onDeleteEvent), this);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(webView_));
 
   if (!settings.url.empty() && !options_.automation)
     webkit_web_view_load_uri(webView_, settings.url.c_str());
   gtk_widget_show_all(window_);
+  startSleepWatch();
   return Status::success();
+}
+
+void GtkShell::startSleepWatch() {
+  if (sleepWatch_ != 0) return;
+  checkForResume();  // the baseline
+  sleepWatch_ = g_timeout_add_seconds(kSleepWatchSeconds, onSleepWatch, this);
+}
+
+void GtkShell::checkForResume() {
+  if (resumeDetector_.sample(clockNow(CLOCK_MONOTONIC), clockNow(CLOCK_BOOTTIME)) && hooks_) {
+    hooks_->onResumedFromSleep();
+  }
 }
 
 Status GtkShell::createTray(const TraySettings& settings) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/resume_detector.hpp"
 #include "shell/shell.hpp"
 
 typedef struct _GtkApplication GtkApplication;
@@ -15,6 +16,7 @@ typedef struct _WebKitWebContext WebKitWebContext;
 namespace palvinor {
 
 class GtkTray;
+class GtkWindowMemory;
 
 struct GtkShellOptions {
   std::string applicationId;
@@ -87,10 +89,12 @@ class GtkShell final : public Shell {
                            std::function<void(const Result<nlohmann::json>&)> reply);
   WebKitWebView* automationWebView() const { return webView_; }
   void handleAutomationClose();
+  void checkForResume();
 
  private:
   void loadDefaultIcon();
   WebKitWebContext* createWebContext();
+  void startSleepWatch();
 
   GtkShellOptions options_;
   std::vector<std::string> argv_;
@@ -103,6 +107,9 @@ class GtkShell final : public Shell {
   WebKitWebView* webView_ = nullptr;
   WebKitWebContext* context_ = nullptr;
   std::unique_ptr<GtkTray> tray_;
+  std::unique_ptr<GtkWindowMemory> windowMemory_;
+  ResumeDetector resumeDetector_;
+  unsigned int sleepWatch_ = 0;  // GLib source id; 0 when not running
   bool hasIcon_ = false;
   bool setUp_ = false;
   bool relaunchRequested_ = false;

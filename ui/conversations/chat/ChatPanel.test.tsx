@@ -7,6 +7,7 @@ import { tokenManager } from '../../core/auth/tokenManager';
 import { useChatRequestStore } from '../../core/chatRequests/chatRequestStore';
 import { ask, base, chatbot, conversationId, ndjson, renderPanel, serveChat } from './testFixtures';
 import { conversationsKey } from './api';
+import { DROPPED_ANSWER_TEXT } from './useChatPanel';
 import { listenDuringTests, server } from '../../test/server';
 
 const citation = {
@@ -167,6 +168,25 @@ describe('ChatPanel', () => {
     expect(await screen.findByRole('alert')).toHaveTextContent('The model is busy.');
     expect(screen.queryByText(/Half an ans/)).not.toBeInTheDocument();
     expect(screen.getByText('How long do refunds take?')).toBeInTheDocument();
+  });
+
+  it('gives the question back when the connection drops mid-answer, and says so', async () => {
+    serveChat(
+      () =>
+        new ReadableStream({
+          start(controller) {
+            controller.enqueue(new TextEncoder().encode(JSON.stringify({ content: 'Half an ans' }) + '\n'));
+            setTimeout(() => {
+              controller.error(new TypeError('network error'));
+            }, 10);
+          },
+        }),
+    );
+    renderPanel();
+    await ask('How long do refunds take?');
+    expect(await screen.findByRole('alert')).toHaveTextContent(DROPPED_ANSWER_TEXT);
+    expect(screen.getByLabelText('Message Acme Support')).toHaveValue('How long do refunds take?');
+    expect(screen.queryByText(/Half an ans/)).not.toBeInTheDocument();
   });
 
   it('shows the reason when the conversation cannot be started', async () => {

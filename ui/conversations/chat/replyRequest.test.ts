@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { requestReply, type ReplyCallbacks } from './replyRequest';
+import { REPLY_HEAD_TIMEOUT_MS, REPLY_SILENCE_LIMIT_MS, requestReply, type ReplyCallbacks } from './replyRequest';
 
 const encoder = new TextEncoder();
 
@@ -33,16 +33,19 @@ function callbacks() {
     onFinal: (f) => seen.push(`final:${String(f.citations.length)}`),
     onComplete: () => seen.push('complete'),
     onError: (m) => seen.push(`error:${m}`),
+    onConnectionLost: (m) => seen.push(`lost:${m}`),
   };
   return { seen, cb };
 }
 
+type FakeFetch = (url: string, init: RequestInit) => Promise<Response>;
+
 function start(
-  response: Response | Promise<Response>,
+  response: Response | Promise<Response> | FakeFetch,
   token: string | null = 'tok',
   signal = new AbortController().signal,
 ) {
-  const fetchMock = vi.fn(() => Promise.resolve(response));
+  const fetchMock = vi.fn(typeof response === 'function' ? response : () => Promise.resolve(response));
   vi.stubGlobal('fetch', fetchMock);
   const { seen, cb } = callbacks();
   const done = requestReply(
@@ -143,7 +146,7 @@ describe('requestReply', () => {
     await vi.advanceTimersByTimeAsync(0);
     dropped.fail();
     await b.done;
-    expect(b.seen).toEqual(['chunk:B', 'error:network error']);
+    expect(b.seen).toEqual(['chunk:B', 'lost:network error']);
 
     const controller = new AbortController();
     const aborted = controlledBody();
@@ -154,5 +157,32 @@ describe('requestReply', () => {
     await c.done;
     await vi.advanceTimersByTimeAsync(20_000);
     expect(c.seen).toEqual([]);
+  });
+
+  it('gives up on a backend that goes silent, before the head or in the middle of the answer', async () => {
+    // This backend takes the request and never answers; the fetch ends only when aborted.
+    const a = start(
+      (_url, init) =>
+        new Promise((_resolve, reject) => {
+          init.signal?.addEventListener('abort', () => {
+            reject(new DOMException('aborted', 'AbortError'));
+          });
+        }),
+    );
+    await vi.advanceTimersByTimeAsync(REPLY_HEAD_TIMEOUT_MS - 1);
+    expect(a.seen).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1);
+    await a.done;
+    expect(a.seen).toEqual(['lost:Connection lost']);
+
+    const stalled = controlledBody();
+    const b = start(new Response(stalled.body));
+    await vi.advanceTimersByTimeAsync(0);
+    stalled.push('{"content":"Half"}\n');
+    await vi.advanceTimersByTimeAsync(REPLY_SILENCE_LIMIT_MS - 1);
+    expect(b.seen).toEqual(['chunk:Half']);
+    await vi.advanceTimersByTimeAsync(1);
+    await b.done;
+    expect(b.seen).toEqual(['chunk:Half', 'lost:Connection lost']);
   });
 });

@@ -30,6 +30,10 @@ const NOTICE_MS = 3500;
 const STICKY_DISTANCE_PX = 80;
 const STREAM_DRAW_MS = 80;
 
+/** The connection broke mid-answer: the partial answer is gone, the question is not. */
+export const DROPPED_ANSWER_TEXT =
+  'The connection dropped before the answer finished. Your question is back in the message box — send it again once you’re connected.';
+
 export const DEGRADED_TEXT = 'Your network may be buffering the response — the full answer will appear when ready.';
 
 /** Models offered to this user for this bot. */
@@ -261,6 +265,13 @@ export function useChatPanel(agent: Chatbot, takesRequests = false) {
               setDegraded(false);
               clearStreamingText();
               setError(message);
+            },
+            onConnectionLost: () => {
+              setDegraded(false);
+              clearStreamingText();
+              setError(DROPPED_ANSWER_TEXT);
+              // The box was locked while the answer streamed, so nothing typed since is lost.
+              setComposer((current) => (current === '' ? text : current));
             },
           },
         );

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { tokenManager } from '../../core/auth/tokenManager';
 import { config } from '../../core/config';
+import { reachability } from '../../core/connection/connection';
 import { type ReplyCallbacks, requestReply } from './replyRequest';
 
 export interface ReplyStream {
@@ -38,6 +39,7 @@ export function useReplyStream(): ReplyStream {
           chatbotId,
           body,
           signal: own.signal,
+          reachability,
         },
         callbacks,
       );

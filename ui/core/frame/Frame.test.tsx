@@ -1,6 +1,6 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { MantineProvider } from '@mantine/core';
-import { configure, render, screen, within } from '@testing-library/react';
+import { configure, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { lazy } from 'react';
@@ -151,6 +151,65 @@ describe('Frame', () => {
     expect(await screen.findByRole('heading', { name: 'Plans & Billing view' })).toBeInTheDocument();
     expect(screen.queryByRole('menu')).not.toBeInTheDocument();
   }, 20_000);
+
+  it('brings back the view and bot this user had open, unless something was opened first', async () => {
+    const place = JSON.stringify({ view: 'handoff', agentId: 'b2' });
+    let listAnswered!: () => void;
+    const listHeld = new Promise<void>((resolve) => (listAnswered = resolve));
+    server.use(
+      http.get(`${config.apiBase}/chatbot`, async () => {
+        await listHeld;
+        return HttpResponse.json({
+          data: {
+            docs: [
+              { id: 'b1', name: 'One' },
+              { id: 'b2', name: 'Two' },
+            ],
+          },
+        });
+      }),
+    );
+    const owner: User = { id: 'u1', type: 'BUSINESS_OWNER', email: 'o@example.com', firstName: 'Olivia' };
+
+    window.localStorage.setItem('palvinor-last-place-u1', place);
+    const first = renderFrame(owner);
+    listAnswered();
+    expect(await screen.findByRole('heading', { name: 'Handoff view' })).toBeInTheDocument();
+    expect(useActiveBotStore.getState().agentId).toBe('b2');
+    first.unmount();
+
+    // A click (or a conversation link, which opens the chat view the same way) before the bot list is in wins.
+    useActiveBotStore.getState().setAgent('b1');
+    window.localStorage.setItem('palvinor-last-place-u1', place);
+    let secondAnswered!: () => void;
+    const secondHeld = new Promise<void>((resolve) => (secondAnswered = resolve));
+    server.use(
+      http.get(`${config.apiBase}/chatbot`, async () => {
+        await secondHeld;
+        return HttpResponse.json({
+          data: {
+            docs: [
+              { id: 'b1', name: 'One' },
+              { id: 'b2', name: 'Two' },
+            ],
+          },
+        });
+      }),
+    );
+    const user = userEvent.setup();
+    renderFrame(owner);
+    await user.click(await screen.findByRole('button', { name: 'Knowledge' }));
+    secondAnswered();
+    // Remembering starts only once bringing back is over for good, so from here nothing is restored.
+    await waitFor(() => {
+      expect(JSON.parse(window.localStorage.getItem('palvinor-last-place-u1') ?? '{}')).toEqual({
+        view: 'knowledge',
+        agentId: 'b1',
+      });
+    });
+    expect(await screen.findByRole('heading', { name: 'Knowledge view' })).toBeInTheDocument();
+    expect(useActiveBotStore.getState().agentId).toBe('b1');
+  });
 
   it('keeps the current view in sight when the sidebar list is taller than the window', async () => {
     const shown: Element[] = [];

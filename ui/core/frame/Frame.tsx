@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useMemo, useRef, useState } from 'react';
 import { errorText } from '../desktop';
 import { QuickPalette } from '../palette/QuickPalette';
 import { useShortcuts } from '../palette/useQuickPalette';
@@ -9,6 +9,7 @@ import { useSessionStore } from '../session/sessionStore';
 import { showToast } from '../toast/toastStore';
 import { FrameListeners } from './FrameListeners';
 import { Sidebar } from './Sidebar';
+import { useRememberedPlace } from './useRememberedPlace';
 import { ViewHost } from './ViewHost';
 import type { FrameView } from './viewRegistry';
 
@@ -28,9 +29,14 @@ export function Frame({ registry, idleMinutes, setIdleMinutes }: FrameProps) {
   usePaintMark(PAINT_MARKS.frame);
   useViewGuard(view, setView, permissions);
 
+  // Any view opened on purpose (a click, a shortcut, a conversation link) wins over the remembered one.
+  const navigatedRef = useRef(false);
+  const navigated = useCallback(() => navigatedRef.current, []);
   const navigate = useCallback((next: ViewId) => {
+    navigatedRef.current = true;
     setView(next);
   }, []);
+  const restoring = useRememberedPlace(user, view, setView, permissions, navigated);
   const [paletteOpen, setPaletteOpen] = useState(false);
   const openPalette = useCallback(() => {
     setPaletteOpen(true);
@@ -53,7 +59,8 @@ export function Frame({ registry, idleMinutes, setIdleMinutes }: FrameProps) {
   if (!user) return null;
   const entry = registry.find((candidate) => candidate.id === view);
   // The guard switches away from a view that is not allowed; until it has, show nothing of it.
-  const shown = entry && (permissions.loading || permissions.allowedViews.has(view)) ? entry : undefined;
+  // Nor of the default view while the remembered one is being brought back.
+  const shown = entry && !restoring && (permissions.loading || permissions.allowedViews.has(view)) ? entry : undefined;
   return (
     <div className="pv-frame">
       <FrameListeners navigate={navigate} />

@@ -17,6 +17,7 @@ export interface ProfilePicture {
 
 /** The signed-in person, as "/auth/me" describes them. */
 export interface User {
+  id?: string;
   /** Usually one of `UserType`; other values fall back to `role` for display. */
   type?: string;
   role?: string;
