@@ -22,10 +22,10 @@ const VoiceTier* findVoiceTier(std::string_view id) {
 
 const std::vector<LineVoice>& lineVoices() {
   static const std::vector<LineVoice> voices = {
-      {"marin", "en-us+f3", 55, 165}, {"cedar", "en-us+m3", 40, 160},
-      {"alloy", "en-us", 50, 170},    {"ash", "en-gb+m1", 35, 165},
-      {"ballad", "en-gb+f2", 60, 150}, {"coral", "en-us+f4", 70, 175},
-      {"echo", "en-us+m7", 25, 160},  {"sage", "en-gb-scotland", 45, 155},
+      {"marin", "en-us+f3", 55, 165},   {"cedar", "en-us+m3", 40, 160},
+      {"alloy", "en-us", 50, 170},      {"ash", "en-gb+m1", 35, 165},
+      {"ballad", "en-gb+f2", 60, 150},  {"coral", "en-us+f4", 70, 175},
+      {"echo", "en-us+m7", 25, 160},    {"sage", "en-gb-scotland", 45, 155},
       {"shimmer", "en-us+f5", 80, 180}, {"verse", "en-029+m2", 50, 165},
   };
   return voices;
@@ -60,8 +60,8 @@ const PoolNumber* findPoolNumber(std::string_view e164) {
   return nullptr;
 }
 
-std::vector<PoolNumber> searchPool(std::string_view areaCode,
-                                   const std::vector<std::string>& taken, std::size_t limit) {
+std::vector<PoolNumber> searchPool(std::string_view areaCode, const std::vector<std::string>& taken,
+                                   std::size_t limit) {
   std::vector<PoolNumber> found;
   for (const auto& number : numberPool()) {
     if (found.size() >= limit) break;

@@ -45,8 +45,8 @@ const PoolNumber* findPoolNumber(std::string_view e164);
 
 // The pool's numbers whose area code starts with `areaCode` (every one for an empty code)
 // that `taken` does not hold, at most `limit`, in pool order.
-std::vector<PoolNumber> searchPool(std::string_view areaCode,
-                                   const std::vector<std::string>& taken, std::size_t limit);
+std::vector<PoolNumber> searchPool(std::string_view areaCode, const std::vector<std::string>& taken,
+                                   std::size_t limit);
 
 // "none", "optional" or "required".
 bool isAddressMode(std::string_view mode);

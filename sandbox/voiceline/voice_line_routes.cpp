@@ -57,17 +57,17 @@ Reply startCheckout(VoiceLineDependencies& d, Context& c) {
   if (const auto line = d.lines.findByChatbot(chatbot.id); line && !line->cancelAtPeriodEnd) {
     fail(409, "This chatbot already has a voice line");
   }
-  const auto session = d.checkouts.create(
-      {.accountId = user.accountId,
-       .kind = kVoiceLineCheckout,
-       .title = "Voice line " + std::string(tier->name) + " for " + chatbot.name,
-       .amountText = std::string(tier->priceText),
-       .details = {{"chatbotId", chatbot.id}, {"tier", tier->id}},
-       .successUrl = *successUrl,
-       .cancelUrl = *cancelUrl});
-  return created(
-      {{"sessionId", session.id}, {"checkoutUrl", d.chatbots.origin.url(checkoutPagePath(session))}},
-      "Checkout session created");
+  const auto session =
+      d.checkouts.create({.accountId = user.accountId,
+                          .kind = kVoiceLineCheckout,
+                          .title = "Voice line " + std::string(tier->name) + " for " + chatbot.name,
+                          .amountText = std::string(tier->priceText),
+                          .details = {{"chatbotId", chatbot.id}, {"tier", tier->id}},
+                          .successUrl = *successUrl,
+                          .cancelUrl = *cancelUrl});
+  return created({{"sessionId", session.id},
+                  {"checkoutUrl", d.chatbots.origin.url(checkoutPagePath(session))}},
+                 "Checkout session created");
 }
 
 Reply verifyCheckout(VoiceLineDependencies& d, Context& c) {
@@ -106,8 +106,9 @@ Reply changeSettings(VoiceLineDependencies& d, Context& c) {
   const auto line = guard.row(c, d.lines.find(c.param("id")), kLineNotFound);
   guard.account(c);
   if (!body.is_object() || body.size() != 1) {
-    fail(400, "Send exactly one of recordingEnabled, allowOverage, voiceName, "
-              "appointmentAddressMode, appointmentTimezone");
+    fail(400,
+         "Send exactly one of recordingEnabled, allowOverage, voiceName, "
+         "appointmentAddressMode, appointmentTimezone");
   }
   const auto& [field, value] = *body.items().begin();
   if (field == "recordingEnabled" || field == "allowOverage") {

@@ -92,8 +92,9 @@ nlohmann::json toJson(const VoiceLineSubscription& s) {
 }
 
 nlohmann::json toJson(const VoiceLineNumber& n) {
-  return {{"id", n.id},          {"phoneNumberId", n.id}, {"e164", n.e164},
-          {"locality", n.locality}, {"region", n.region},  {"createdAt", n.createdAt}};
+  return {{"id", n.id},         {"phoneNumberId", n.id},
+          {"e164", n.e164},     {"locality", n.locality},
+          {"region", n.region}, {"createdAt", n.createdAt}};
 }
 
 VoiceLineStore::VoiceLineStore(Database& db, Clock clock) : db_(db), clock_(std::move(clock)) {
@@ -208,8 +209,7 @@ bool VoiceLineStore::attachNumber(const VoiceLineNumber& n) {
   return db_.execute(
              "INSERT OR IGNORE INTO voice_line_numbers (id, chatbot_id, subscription_id, e164, "
              "locality, region, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
-             {n.id, n.chatbotId, n.subscriptionId, n.e164, n.locality, n.region, n.createdAt}) ==
-         1;
+             {n.id, n.chatbotId, n.subscriptionId, n.e164, n.locality, n.region, n.createdAt}) == 1;
 }
 
 void VoiceLineStore::releaseNumber(const std::string& id) {

@@ -34,17 +34,10 @@ SpeechProgram espeakProgram() {
 }
 
 std::vector<std::string> previewArguments(const LineVoice& voice) {
-  return {"espeak-ng",
-          "--stdout",
-          "-v",
-          std::string(voice.espeakVoice),
-          "-p",
-          std::to_string(voice.pitch),
-          "-s",
-          std::to_string(voice.wordsPerMinute),
+  return {"espeak-ng", "--stdout", "-v", std::string(voice.espeakVoice), "-p",
+          std::to_string(voice.pitch), "-s", std::to_string(voice.wordsPerMinute),
           // Ends the options: the sentence is never read as one.
-          "--",
-          kSampleSentence};
+          "--", kSampleSentence};
 }
 
 std::string withWaveLengths(std::string wave) {

@@ -521,7 +521,11 @@ const std::vector<Refusal>& refusals() {
       {kStrangers, "DELETE", "/voice-line/numbers/{voiceNumber}", "", 404},
       {{Caller::kAdmin, Caller::kMember}, "DELETE", "/voice-line/numbers/{voiceNumber}", "", 403},
       {kStrangers, "DELETE", "/voice-line/subscription/{voiceLine}", "", 404},
-      {{Caller::kAdmin, Caller::kMember}, "DELETE", "/voice-line/subscription/{voiceLine}", "", 403},
+      {{Caller::kAdmin, Caller::kMember},
+       "DELETE",
+       "/voice-line/subscription/{voiceLine}",
+       "",
+       403},
   };
   return table;
 }
@@ -660,12 +664,11 @@ class AccessGuardTest : public ::testing::Test {
     const auto voiceLine = jsonOf(send(owner_, "GET", "/voice-line/overview/{acme}"))["data"];
     ids_["voiceLine"] = voiceLine["subscription"].value("id", "");
     ids_["voiceNumber"] = voiceLine["numbers"][0].value("id", "");
-    ids_["voiceCheckout"] =
-        jsonOf(send(owner_, "POST", "/voice-line/checkout",
-                    R"({"tier":"starter","chatbotId":"{harbor}",)"
-                    R"("successUrl":"http://127.0.0.1:7/r","cancelUrl":"http://127.0.0.1:7/r"})"))
-            ["data"]
-                .value("sessionId", "");
+    ids_["voiceCheckout"] = jsonOf(send(
+        owner_, "POST", "/voice-line/checkout",
+        R"({"tier":"starter","chatbotId":"{harbor}",)"
+        R"("successUrl":"http://127.0.0.1:7/r","cancelUrl":"http://127.0.0.1:7/r"})"))["data"]
+                                .value("sessionId", "");
     // Mail the owner's account has sent, for the outbox to hold.
     send(owner_, "POST", "/leads/send-to-emails", R"({"leadId":"{lead}"})");
     for (const auto& [name, id] : ids_) ASSERT_FALSE(id.empty()) << name;

@@ -138,7 +138,8 @@ TEST_F(VoiceLineTest, BuyingTakesANumberOutOfThePoolAndReleasingPutsItBack) {
   EXPECT_EQ(search({{"countryCode", "US"}}), search({{"countryCode", "US"}, {"areaCode", ""}}));
   EXPECT_GT(search({{"countryCode", "US"}}).size(), sf.size());
 
-  const json buy = {{"voiceLineSubId", line}, {"e164", sf[0]}, {"chatbotId", kAcmeSupportChatbotId}};
+  const json buy = {
+      {"voiceLineSubId", line}, {"e164", sf[0]}, {"chatbotId", kAcmeSupportChatbotId}};
   ASSERT_EQ(send("POST", "/voice-line/numbers/buy", buy)->status, 201);
   EXPECT_EQ(send("POST", "/voice-line/numbers/buy", buy)->status, 409);
   const auto after = search({{"countryCode", "US"}, {"areaCode", "415"}});
@@ -157,13 +158,15 @@ TEST_F(VoiceLineTest, BuyingTakesANumberOutOfThePoolAndReleasingPutsItBack) {
 
 TEST_F(VoiceLineTest, NumberSearchesAndPurchasesRefuseWhatThePoolDoesNotHave) {
   const auto line = overview(kAcmeSupportChatbotId)["subscription"].value("id", "");
-  for (const auto& body : {json{{"countryCode", "US"}, {"areaCode", "4a5"}},
-                           json{{"countryCode", "US"}, {"areaCode", "4155"}},
-                           json{{"countryCode", "GB"}}}) {
+  for (const auto& body :
+       {json{{"countryCode", "US"}, {"areaCode", "4a5"}},
+        json{{"countryCode", "US"}, {"areaCode", "4155"}}, json{{"countryCode", "GB"}}}) {
     EXPECT_EQ(send("POST", "/voice-line/numbers/search", body)->status, 400) << body;
   }
   EXPECT_EQ(send("POST", "/voice-line/numbers/buy",
-                 {{"voiceLineSubId", line}, {"e164", "+19005550100"}, {"chatbotId", kAcmeSupportChatbotId}})
+                 {{"voiceLineSubId", line},
+                  {"e164", "+19005550100"},
+                  {"chatbotId", kAcmeSupportChatbotId}})
                 ->status,
             404);
 }
@@ -209,7 +212,8 @@ TEST_F(VoiceLineTest, ACancelledLineRunsToTheEndOfItsPeriod) {
   const auto line = overview(kAcmeSupportChatbotId)["subscription"];
   const auto answer = send("DELETE", "/voice-line/subscription/" + line.value("id", ""));
   ASSERT_EQ(answer->status, 200) << answer->body;
-  EXPECT_EQ(jsonOf(answer)["data"].value("currentPeriodEnd", ""), line.value("currentPeriodEnd", ""));
+  EXPECT_EQ(jsonOf(answer)["data"].value("currentPeriodEnd", ""),
+            line.value("currentPeriodEnd", ""));
   EXPECT_TRUE(overview(kAcmeSupportChatbotId)["subscription"].value("cancelAtPeriodEnd", false));
 
   sandbox_.clock().advance(std::chrono::hours(24 * 19));
@@ -233,7 +237,9 @@ TEST(VoicePreviews, EachVoiceIsSpokenOnceWithItsOwnArgumentsAndNoShell) {
   std::vector<std::vector<std::string>> runs;
   VoicePreviews previews([&](const std::vector<std::string>& argv) {
     runs.push_back(argv);
-    return std::optional<std::string>("RIFF\xff\xff\xff\x7fWAVEdata\xff\xff\xff\x7f" "ab");
+    return std::optional<std::string>(
+        "RIFF\xff\xff\xff\x7fWAVEdata\xff\xff\xff\x7f"
+        "ab");
   });
   const auto* ash = findLineVoice("ash");
   const auto* echo = findLineVoice("echo");
