@@ -28,6 +28,7 @@ export function NumbersCard(props: {
               <Button
                 variant="subtle"
                 color="red"
+                className="pv-pl-release"
                 aria-label={`Release ${number.e164}`}
                 onClick={() => {
                   props.onRelease(number);
