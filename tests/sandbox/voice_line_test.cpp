@@ -62,8 +62,9 @@ class VoiceLineTest : public ::testing::Test {
   std::vector<std::string> search(const json& body) {
     const auto answer = send("POST", "/voice-line/numbers/search", body);
     EXPECT_EQ(answer->status, 200) << answer->body;
+    const auto found = jsonOf(answer)["data"];
     std::vector<std::string> numbers;
-    for (const auto& number : jsonOf(answer)["data"]) numbers.push_back(number.value("e164", ""));
+    for (const auto& number : found) numbers.push_back(number.value("e164", ""));
     return numbers;
   }
 
@@ -146,7 +147,8 @@ TEST_F(VoiceLineTest, BuyingTakesANumberOutOfThePoolAndReleasingPutsItBack) {
   EXPECT_EQ(std::find(after.begin(), after.end(), sf[0]), after.end());
 
   std::string bought;
-  for (const auto& number : overview(kAcmeSupportChatbotId)["numbers"]) {
+  const auto numbers = overview(kAcmeSupportChatbotId)["numbers"];
+  for (const auto& number : numbers) {
     if (number.value("e164", "") == sf[0]) bought = number.value("id", "");
   }
   ASSERT_FALSE(bought.empty());
@@ -217,6 +219,7 @@ TEST_F(VoiceLineTest, ACancelledLineRunsToTheEndOfItsPeriod) {
   EXPECT_TRUE(overview(kAcmeSupportChatbotId)["subscription"].value("cancelAtPeriodEnd", false));
 
   sandbox_.clock().advance(std::chrono::hours(24 * 19));
+  owner_ = sandbox_.signIn("owner@example.com").accessToken;  // the old token has expired
   EXPECT_EQ(send("GET", std::string("/voice-line/overview/") + kAcmeSupportChatbotId)->status, 404);
 }
 
