@@ -8,6 +8,7 @@ import { launchBrowser, signIn, signedInAs } from '../lib/browser.mjs';
 import { checkBothThemes, createChatbotByApi, deleteChatbotByApi, makeCurrent } from '../lib/bot-flows.mjs';
 import { payOnCheckoutPage } from '../lib/payment-flows.mjs';
 import { apiToken } from '../lib/record-flows.mjs';
+import { screenshots } from '../lib/screenshots.mjs';
 import { SANDBOX_URL } from '../lib/services.mjs';
 
 const BOT = `Phone Line Flow ${Date.now().toString(36)}`;
@@ -88,12 +89,14 @@ describe('the phone line in the browser', () => {
     await release.getByText('will stop answering immediately and cannot be recovered.').waitFor();
     await release.getByRole('button', { name: 'Release' }).click();
     await status.getByText('Number released').waitFor();
+    await release.waitFor({ state: 'detached' });
     await numbers.getByText('No numbers yet — buy one to go live.').waitFor();
 
     await page.getByRole('button', { name: 'Cancel voice line' }).click();
     await status.getByText(/^Voice line cancels at period end \(.+\)\.$/).waitFor();
     assert.equal(await page.getByRole('button', { name: 'Cancellation scheduled' }).isDisabled(), true);
     await page.locator('.pv-pl-tile').getByText('Cancels at period end').waitFor();
+    await screenshots(page, 'phoneline-cancelled');
     await page.close();
   });
 

@@ -1,4 +1,5 @@
 import { Button, Group, Modal, Text, TextInput } from '@mantine/core';
+import { useState } from 'react';
 import type { useNumberDialogs } from './useNumberDialogs';
 import { numberPlace } from './voiceLineRules';
 
@@ -67,10 +68,13 @@ export function BuyNumberDialog({ dialog }: { dialog: Dialogs['buyDialog'] }) {
 }
 
 export function ReleaseNumberDialog({ dialog }: { dialog: Dialogs['releaseDialog'] }) {
+  // The number stays in the text while the closing dialog fades out.
+  const [shown, setShown] = useState(dialog.number);
+  if (dialog.number !== null && dialog.number !== shown) setShown(dialog.number);
   return (
     <Modal opened={dialog.number !== null} onClose={dialog.close} title="Release number?" centered>
       <Text size="sm">
-        <strong>{dialog.number?.e164}</strong> will stop answering immediately and cannot be recovered.
+        <strong>{shown?.e164}</strong> will stop answering immediately and cannot be recovered.
       </Text>
       <ErrorLine text={dialog.error} />
       <Group justify="flex-end" mt="md">
