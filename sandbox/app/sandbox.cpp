@@ -83,6 +83,10 @@
 #include "team/team_routes.hpp"
 #include "updates/update_routes.hpp"
 #include "users/user_store.hpp"
+#include "voiceline/voice_line_routes.hpp"
+#include "voiceline/voice_line_seed.hpp"
+#include "voiceline/voice_line_store.hpp"
+#include "voiceline/voice_previews.hpp"
 
 namespace palvinor::sandbox {
 namespace {
@@ -136,6 +140,7 @@ struct Sandbox::Parts {
         deletionRequests(db),
         apiKeys(db),
         profileCodes(db, config.fixedCode ? fixedCode(*config.fixedCode) : randomCodes()),
+        voiceLines(db, config.clock),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
         router(
@@ -186,6 +191,8 @@ struct Sandbox::Parts {
   DeletionRequestStore deletionRequests;
   ApiKeyStore apiKeys;
   ProfileCodes profileCodes;
+  VoiceLineStore voiceLines;
+  VoicePreviews voicePreviews;
   AccessTokens accessTokens;
   ServedOrigin origin;
   HttpServer server;
@@ -214,6 +221,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
     seedDemoGapChats(p.conversations, p.knowledge, p.gaps, p.config.clock());
     seedDemoActivity(p.db, p.conversations, p.knowledge, p.settings, p.config.clock());
     seedBilling(p.ledger, p.users, kDemoOwner.id(), p.config.clock());
+    seedVoiceLines(p.voiceLines, kDemoOwner.id(), p.config.clock());
   }
   addAuthRoutes(p.router, AuthDependencies{
                               .users = p.users,
@@ -349,6 +357,11 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                  .deliver = [sink = p.config.codeOutput](const std::string& line) {
                                    if (sink) sink(line);
                                  }});
+  addVoiceLineRoutes(p.router, VoiceLineDependencies{.lines = p.voiceLines,
+                                                     .checkouts = p.checkouts,
+                                                     .previews = p.voicePreviews,
+                                                     .chatbots = chatbots,
+                                                     .clock = p.config.clock});
 }
 
 Sandbox::~Sandbox() { stop(); }

@@ -36,7 +36,7 @@ const std::map<Caller, std::string>& callerEmails() {
 
 // One request per route and caller. Paths and bodies name records as {placeholders}
 // that the fixture fills in: {acme}, {nimbus}, {harbor}, {lead}, {handoff}, {recipient},
-// {conversation}, {memberConversation}, {folder}, {harborFolder}, {document}.
+// {conversation}, {memberConversation}, {folder}, {harborFolder}, {document}, {voiceLine}…
 // A body of "multipart" sends a chat-document upload instead of JSON.
 struct Refusal {
   std::vector<Caller> callers;
@@ -468,6 +468,64 @@ const std::vector<Refusal>& refusals() {
       {kKeyRefused, "POST", "/api-keys", R"({"name":"Spy"})", 403},
       {{Caller::kIntruder}, "DELETE", "/api-keys/{apiKey}", "", 404},
       {kKeyRefused, "DELETE", "/api-keys/{apiKey}", "", 403},
+      // The voice line: the bot seen, never by team members, and the admin lacks `voiceLine`.
+      {kStrangers, "GET", "/voice-line/overview/{acme}", "", 404},
+      {{Caller::kAdmin, Caller::kMember}, "GET", "/voice-line/overview/{acme}", "", 403},
+      {kStrangers, "POST", "/voice-line/checkout",
+       R"({"tier":"growth","chatbotId":"{harbor}","successUrl":"http://127.0.0.1:7/r","cancelUrl":"http://127.0.0.1:7/r"})",
+       404},
+      {{Caller::kAdmin, Caller::kMember},
+       "POST",
+       "/voice-line/checkout",
+       R"({"tier":"growth","chatbotId":"{nimbus}","successUrl":"http://127.0.0.1:7/r","cancelUrl":"http://127.0.0.1:7/r"})",
+       403},
+      {{Caller::kIntruder, Caller::kNimbusKey},
+       "POST",
+       "/voice-line/verify-checkout",
+       R"({"sessionId":"{voiceCheckout}"})",
+       404},
+      {{Caller::kAdmin, Caller::kMember, Caller::kUnassigned},
+       "POST",
+       "/voice-line/verify-checkout",
+       R"({"sessionId":"{voiceCheckout}"})",
+       403},
+      {kStrangers, "PATCH", "/voice-line/settings/{voiceLine}", R"({"voiceName":"ash"})", 404},
+      {{Caller::kAdmin, Caller::kMember},
+       "PATCH",
+       "/voice-line/settings/{voiceLine}",
+       R"({"voiceName":"ash"})",
+       403},
+      {{Caller::kAdmin, Caller::kMember, Caller::kUnassigned},
+       "GET",
+       "/voice-line/voice-preview?voice=alloy",
+       "",
+       403},
+      {{Caller::kAdmin, Caller::kMember, Caller::kUnassigned},
+       "POST",
+       "/voice-line/numbers/search",
+       R"({"countryCode":"US"})",
+       403},
+      {kStrangers, "POST", "/voice-line/numbers/buy",
+       R"({"voiceLineSubId":"{voiceLine}","e164":"+14155550105","chatbotId":"{acme}"})", 404},
+      // A line of another bot, through the bot the key may see.
+      {{Caller::kNimbusKey},
+       "POST",
+       "/voice-line/numbers/buy",
+       R"({"voiceLineSubId":"{voiceLine}","e164":"+14155550105","chatbotId":"{nimbus}"})",
+       404},
+      {{Caller::kAdmin, Caller::kMember},
+       "POST",
+       "/voice-line/numbers/buy",
+       R"({"voiceLineSubId":"{voiceLine}","e164":"+14155550105","chatbotId":"{acme}"})",
+       403},
+      {kStrangers, "DELETE", "/voice-line/numbers/{voiceNumber}", "", 404},
+      {{Caller::kAdmin, Caller::kMember}, "DELETE", "/voice-line/numbers/{voiceNumber}", "", 403},
+      {kStrangers, "DELETE", "/voice-line/subscription/{voiceLine}", "", 404},
+      {{Caller::kAdmin, Caller::kMember},
+       "DELETE",
+       "/voice-line/subscription/{voiceLine}",
+       "",
+       403},
   };
   return table;
 }
@@ -603,6 +661,14 @@ class AccessGuardTest : public ::testing::Test {
         R"({"text":"Rename it to Spy Bot","mode":"modify","targetChatbotId":"{acme}"})"))
                                   ["data"]["proposal"]
                                       .value("id", "");
+    const auto voiceLine = jsonOf(send(owner_, "GET", "/voice-line/overview/{acme}"))["data"];
+    ids_["voiceLine"] = voiceLine["subscription"].value("id", "");
+    ids_["voiceNumber"] = voiceLine["numbers"][0].value("id", "");
+    ids_["voiceCheckout"] = jsonOf(send(
+        owner_, "POST", "/voice-line/checkout",
+        R"({"tier":"starter","chatbotId":"{harbor}",)"
+        R"("successUrl":"http://127.0.0.1:7/r","cancelUrl":"http://127.0.0.1:7/r"})"))["data"]
+                                .value("sessionId", "");
     // Mail the owner's account has sent, for the outbox to hold.
     send(owner_, "POST", "/leads/send-to-emails", R"({"leadId":"{lead}"})");
     for (const auto& [name, id] : ids_) ASSERT_FALSE(id.empty()) << name;
@@ -663,6 +729,9 @@ class AccessGuardTest : public ::testing::Test {
         "/user/feature-usage/status",
         "/ai-builder/runs/{builderRun}",
         "/domains?chatbotId={acme}",
+        "/voice-line/overview/{acme}",
+        "/voice-line/overview/{harbor}",
+        "/stripe/checkout-session/{voiceCheckout}",
     };
     for (const char* chatbot : {"{acme}", "{nimbus}", "{harbor}"}) {
       const std::string b = chatbot;

@@ -5,8 +5,6 @@ import * as icons from './viewIcons';
 
 type Loader = () => Promise<{ default: React.ComponentType<FrameViewProps> }>;
 
-const placeholder: Loader = () => import('./ViewPlaceholder');
-
 function view(
   id: ViewId,
   label: string,
@@ -62,7 +60,7 @@ export const viewRegistry: readonly FrameView[] = [
     section: 'BOT',
     icon: icons.BotSettingsIcon,
   }),
-  view('phoneline', 'Phone line', placeholder, { section: 'VOICE', icon: icons.PhoneIcon }),
+  view('phoneline', 'Phone line', () => import('./PhoneLineView'), { section: 'VOICE', icon: icons.PhoneIcon }),
   view('aibuilder', 'AI builder', () => import('../aibuilder/AiBuilderView'), {
     section: 'ADVANCED',
     icon: icons.AiBuilderIcon,
