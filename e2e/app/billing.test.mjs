@@ -3,18 +3,19 @@
 // the app's loopback listener, and the view refreshes to the new plan and limits.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from '../lib/real-app.mjs';
 import { openView, signIn, signOut, signedInAs, visibleText, waitUntil } from '../lib/app-flows.mjs';
+import { openedUrls, payOnCheckoutPage } from '../lib/payment-flows.mjs';
 import { SANDBOX_URL } from '../lib/services.mjs';
 
 describe('buying a plan in the real app', () => {
   let app;
   const folder = mkdtempSync(join(tmpdir(), 'palvinor-billing-'));
   const openedLog = join(folder, 'urls');
-  const opened = () => (existsSync(openedLog) ? readFileSync(openedLog, 'utf8').trim().split('\n') : []);
+  const opened = () => openedUrls(openedLog);
   before(async () => {
     app = await launchApp({ env: { PALVINOR_TEST_OPENED_URLS: openedLog } });
   });
@@ -50,14 +51,7 @@ describe('buying a plan in the real app', () => {
     const page = await (await fetch(checkoutUrl)).text();
     assert.match(page, /Subscribe to Basic/);
     assert.match(page, />Pay<\/button>/);
-    const paid = await fetch(`${checkoutUrl}/pay`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
-      body: '',
-      redirect: 'manual',
-    });
-    assert.equal(paid.status, 303);
-    const back = paid.headers.get('location');
+    const back = await payOnCheckoutPage(checkoutUrl);
     assert.match(back, /^http:\/\/127\.0\.0\.1:\d+\/return\?status=success$/);
     const landing = await fetch(back);
     assert.equal(landing.status, 200);
