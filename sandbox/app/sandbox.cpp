@@ -83,6 +83,10 @@
 #include "team/team_routes.hpp"
 #include "updates/update_routes.hpp"
 #include "users/user_store.hpp"
+#include "voicecalls/appointment_store.hpp"
+#include "voicecalls/voice_call_routes.hpp"
+#include "voicecalls/voice_call_store.hpp"
+#include "voicecalls/voice_seed.hpp"
 
 namespace palvinor::sandbox {
 namespace {
@@ -136,6 +140,8 @@ struct Sandbox::Parts {
         deletionRequests(db),
         apiKeys(db),
         profileCodes(db, config.fixedCode ? fixedCode(*config.fixedCode) : randomCodes()),
+        voiceCalls(db),
+        appointments(db),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
         router(
@@ -186,6 +192,8 @@ struct Sandbox::Parts {
   DeletionRequestStore deletionRequests;
   ApiKeyStore apiKeys;
   ProfileCodes profileCodes;
+  VoiceCallStore voiceCalls;
+  AppointmentStore appointments;
   AccessTokens accessTokens;
   ServedOrigin origin;
   HttpServer server;
@@ -214,6 +222,9 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
     seedDemoGapChats(p.conversations, p.knowledge, p.gaps, p.config.clock());
     seedDemoActivity(p.db, p.conversations, p.knowledge, p.settings, p.config.clock());
     seedBilling(p.ledger, p.users, kDemoOwner.id(), p.config.clock());
+    seedVoiceCalls(p.voiceCalls, p.config.clock());
+    // After the activity, which gives the account its time zone.
+    seedAppointments(p.appointments, p.config.clock(), p.settings.timeZone(kDemoOwner.id()));
   }
   addAuthRoutes(p.router, AuthDependencies{
                               .users = p.users,
@@ -349,6 +360,11 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                  .deliver = [sink = p.config.codeOutput](const std::string& line) {
                                    if (sink) sink(line);
                                  }});
+  addVoiceCallRoutes(p.router, VoiceCallDependencies{.calls = p.voiceCalls,
+                                                     .appointments = p.appointments,
+                                                     .settings = p.settings,
+                                                     .chatbots = chatbots,
+                                                     .clock = p.config.clock});
 }
 
 Sandbox::~Sandbox() { stop(); }

@@ -36,7 +36,7 @@ const std::map<Caller, std::string>& callerEmails() {
 
 // One request per route and caller. Paths and bodies name records as {placeholders}
 // that the fixture fills in: {acme}, {nimbus}, {harbor}, {lead}, {handoff}, {recipient},
-// {conversation}, {memberConversation}, {folder}, {harborFolder}, {document}.
+// {conversation}, {memberConversation}, {folder}, {harborFolder}, {document}, {appointment}.
 // A body of "multipart" sends a chat-document upload instead of JSON.
 struct Refusal {
   std::vector<Caller> callers;
@@ -468,6 +468,24 @@ const std::vector<Refusal>& refusals() {
       {kKeyRefused, "POST", "/api-keys", R"({"name":"Spy"})", 403},
       {{Caller::kIntruder}, "DELETE", "/api-keys/{apiKey}", "", 404},
       {kKeyRefused, "DELETE", "/api-keys/{apiKey}", "", 403},
+      // The voice line's calls and appointments: never a team member's, even for an
+      // assigned bot; the demo admin lacks `voiceLine`.
+      {kStrangers, "GET", "/voice-line/calls/{acme}?take=25&skip=0", "", 404},
+      {{Caller::kAdmin, Caller::kMember}, "GET", "/voice-line/calls/{acme}", "", 403},
+      {kStrangers, "GET", "/voice-line/appointments/{acme}?view=all", "", 404},
+      {{Caller::kAdmin, Caller::kMember}, "GET", "/voice-line/appointments/{acme}", "", 403},
+      {kStrangers, "GET", "/voice-line/appointments/{acme}/export.csv?view=all", "", 404},
+      {{Caller::kAdmin, Caller::kMember},
+       "GET",
+       "/voice-line/appointments/{acme}/export.csv?view=all",
+       "",
+       403},
+      {kStrangers, "PATCH", "/voice-line/appointments/{appointment}", R"({"notes":"Spy"})", 404},
+      {{Caller::kAdmin, Caller::kMember},
+       "PATCH",
+       "/voice-line/appointments/{appointment}",
+       R"({"notes":"Spy"})",
+       403},
   };
   return table;
 }
@@ -603,6 +621,9 @@ class AccessGuardTest : public ::testing::Test {
         R"({"text":"Rename it to Spy Bot","mode":"modify","targetChatbotId":"{acme}"})"))
                                   ["data"]["proposal"]
                                       .value("id", "");
+    ids_["appointment"] = jsonOf(send(
+        owner_, "GET", "/voice-line/appointments/{acme}?view=all"))["data"]["appointments"][0]
+                              .value("id", "");
     // Mail the owner's account has sent, for the outbox to hold.
     send(owner_, "POST", "/leads/send-to-emails", R"({"leadId":"{lead}"})");
     for (const auto& [name, id] : ids_) ASSERT_FALSE(id.empty()) << name;
@@ -663,6 +684,8 @@ class AccessGuardTest : public ::testing::Test {
         "/user/feature-usage/status",
         "/ai-builder/runs/{builderRun}",
         "/domains?chatbotId={acme}",
+        "/voice-line/appointments/{acme}?view=all&take=100",
+        "/voice-line/calls/{acme}?take=5",
     };
     for (const char* chatbot : {"{acme}", "{nimbus}", "{harbor}"}) {
       const std::string b = chatbot;
