@@ -34,7 +34,7 @@ export function AppointmentRow({ appointment, onEdit }: { appointment: Appointme
                 <button
                   type="button"
                   className="pv-link-button pv-pl-appt-map"
-                  aria-label={`Open ${name}’s address in Google Maps`}
+                  aria-label={`map of ${name}’s address, open in Google Maps`}
                   onClick={() => {
                     openExternalUrl(mapsSearchUrl(appointment));
                   }}
