@@ -83,6 +83,10 @@
 #include "team/team_routes.hpp"
 #include "updates/update_routes.hpp"
 #include "users/user_store.hpp"
+#include "voicecalls/appointment_store.hpp"
+#include "voicecalls/voice_call_routes.hpp"
+#include "voicecalls/voice_call_store.hpp"
+#include "voicecalls/voice_seed.hpp"
 #include "voiceline/voice_line_routes.hpp"
 #include "voiceline/voice_line_seed.hpp"
 #include "voiceline/voice_line_store.hpp"
@@ -141,6 +145,8 @@ struct Sandbox::Parts {
         apiKeys(db),
         profileCodes(db, config.fixedCode ? fixedCode(*config.fixedCode) : randomCodes()),
         voiceLines(db, config.clock),
+        voiceCalls(db),
+        appointments(db),
         // A fresh key per run: access tokens never outlive the process that signed them.
         accessTokens(JwtSigner(randomBytes(32)), config.accessTokenLifetime),
         router(
@@ -193,6 +199,8 @@ struct Sandbox::Parts {
   ProfileCodes profileCodes;
   VoiceLineStore voiceLines;
   VoicePreviews voicePreviews;
+  VoiceCallStore voiceCalls;
+  AppointmentStore appointments;
   AccessTokens accessTokens;
   ServedOrigin origin;
   HttpServer server;
@@ -222,6 +230,9 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
     seedDemoActivity(p.db, p.conversations, p.knowledge, p.settings, p.config.clock());
     seedBilling(p.ledger, p.users, kDemoOwner.id(), p.config.clock());
     seedVoiceLines(p.voiceLines, kDemoOwner.id(), p.config.clock());
+    seedVoiceCalls(p.voiceCalls, p.config.clock());
+    // After the activity, which gives the account its time zone.
+    seedAppointments(p.appointments, p.config.clock(), p.settings.timeZone(kDemoOwner.id()));
   }
   addAuthRoutes(p.router, AuthDependencies{
                               .users = p.users,
@@ -357,11 +368,28 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
                                  .deliver = [sink = p.config.codeOutput](const std::string& line) {
                                    if (sink) sink(line);
                                  }});
-  addVoiceLineRoutes(p.router, VoiceLineDependencies{.lines = p.voiceLines,
-                                                     .checkouts = p.checkouts,
-                                                     .previews = p.voicePreviews,
-                                                     .chatbots = chatbots,
-                                                     .clock = p.config.clock});
+  addVoiceLineRoutes(
+      p.router,
+      VoiceLineDependencies{.lines = p.voiceLines,
+                            .checkouts = p.checkouts,
+                            .previews = p.voicePreviews,
+                            .chatbots = chatbots,
+                            .clock = p.config.clock,
+                            .periodCalls = [&calls = p.voiceCalls](const std::string& chatbotId,
+                                                                   const std::string& sinceIso) {
+                              return calls.periodCalls(chatbotId, sinceIso);
+                            }});
+  addVoiceCallRoutes(
+      p.router, VoiceCallDependencies{
+                    .calls = p.voiceCalls,
+                    .appointments = p.appointments,
+                    .settings = p.settings,
+                    .chatbots = chatbots,
+                    .clock = p.config.clock,
+                    .appointmentsEnabled = [&lines = p.voiceLines](const std::string& chatbotId) {
+                      const auto line = lines.findByChatbot(chatbotId);
+                      return line && line->appointmentAddressMode != "none";
+                    }});
 }
 
 Sandbox::~Sandbox() { stop(); }

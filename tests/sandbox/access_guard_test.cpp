@@ -36,7 +36,8 @@ const std::map<Caller, std::string>& callerEmails() {
 
 // One request per route and caller. Paths and bodies name records as {placeholders}
 // that the fixture fills in: {acme}, {nimbus}, {harbor}, {lead}, {handoff}, {recipient},
-// {conversation}, {memberConversation}, {folder}, {harborFolder}, {document}, {voiceLine}…
+// {conversation}, {memberConversation}, {folder}, {harborFolder}, {document}, {voiceLine},
+// {appointment}…
 // A body of "multipart" sends a chat-document upload instead of JSON.
 struct Refusal {
   std::vector<Caller> callers;
@@ -525,6 +526,23 @@ const std::vector<Refusal>& refusals() {
        "DELETE",
        "/voice-line/subscription/{voiceLine}",
        "",
+      // The voice line's calls and appointments: never a team member's, even for an
+      // assigned bot; the demo admin lacks `voiceLine`.
+      {kStrangers, "GET", "/voice-line/calls/{acme}?take=25&skip=0", "", 404},
+      {{Caller::kAdmin, Caller::kMember}, "GET", "/voice-line/calls/{acme}", "", 403},
+      {kStrangers, "GET", "/voice-line/appointments/{acme}?view=all", "", 404},
+      {{Caller::kAdmin, Caller::kMember}, "GET", "/voice-line/appointments/{acme}", "", 403},
+      {kStrangers, "GET", "/voice-line/appointments/{acme}/export.csv?view=all", "", 404},
+      {{Caller::kAdmin, Caller::kMember},
+       "GET",
+       "/voice-line/appointments/{acme}/export.csv?view=all",
+       "",
+       403},
+      {kStrangers, "PATCH", "/voice-line/appointments/{appointment}", R"({"notes":"Spy"})", 404},
+      {{Caller::kAdmin, Caller::kMember},
+       "PATCH",
+       "/voice-line/appointments/{appointment}",
+       R"({"notes":"Spy"})",
        403},
   };
   return table;
@@ -669,6 +687,9 @@ class AccessGuardTest : public ::testing::Test {
         R"({"tier":"starter","chatbotId":"{harbor}",)"
         R"("successUrl":"http://127.0.0.1:7/r","cancelUrl":"http://127.0.0.1:7/r"})"))["data"]
                                 .value("sessionId", "");
+    ids_["appointment"] = jsonOf(send(
+        owner_, "GET", "/voice-line/appointments/{acme}?view=all"))["data"]["appointments"][0]
+                              .value("id", "");
     // Mail the owner's account has sent, for the outbox to hold.
     send(owner_, "POST", "/leads/send-to-emails", R"({"leadId":"{lead}"})");
     for (const auto& [name, id] : ids_) ASSERT_FALSE(id.empty()) << name;
@@ -732,6 +753,8 @@ class AccessGuardTest : public ::testing::Test {
         "/voice-line/overview/{acme}",
         "/voice-line/overview/{harbor}",
         "/stripe/checkout-session/{voiceCheckout}",
+        "/voice-line/appointments/{acme}?view=all&take=100",
+        "/voice-line/calls/{acme}?take=5",
     };
     for (const char* chatbot : {"{acme}", "{nimbus}", "{harbor}"}) {
       const std::string b = chatbot;
