@@ -38,7 +38,14 @@ function heldStream() {
       };
     },
   });
-  return { body, send: (event: object | null) => act(() => send(event)) };
+  return {
+    body,
+    send: (event: object | null) => {
+      act(() => {
+        send(event);
+      });
+    },
+  };
 }
 
 describe('ChatPanel', () => {
@@ -81,15 +88,15 @@ describe('ChatPanel', () => {
     renderPanel();
     await ask('How long do refunds take?');
 
-    await stream.send({ content: 'Refunds take ' });
+    stream.send({ content: 'Refunds take ' });
     const partial = await screen.findByText(/^Refunds take/);
-    await stream.send({ content: '5 to 7 business days.' });
+    stream.send({ content: '5 to 7 business days.' });
     await screen.findByText(/5 to 7 business days\./);
     expect(partial.closest('[aria-live], [role=log], [role=status], [role=alert]')).toBeNull();
     expect(region).toBeEmptyDOMElement();
 
-    await stream.send({ content: '', isComplete: true, citations: [], messageId: 'a1' });
-    await stream.send(null);
+    stream.send({ content: '', isComplete: true, citations: [], messageId: 'a1' });
+    stream.send(null);
     await waitFor(() => {
       expect(region.children).toHaveLength(1);
     });
