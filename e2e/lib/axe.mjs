@@ -23,7 +23,8 @@ export async function seriousViolations(page, selector) {
       { timeout: 5000 },
     )
     .catch(() => {});
-  await page.addScriptTag({ content: axeSource });
+  // Once per page: the library is half a megabyte.
+  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ content: axeSource });
   const results = await page.evaluate(
     (within) => window.axe.run(within ? document.querySelector(within) : document, { resultTypes: ['violations'] }),
     selector,

@@ -45,5 +45,5 @@ export async function signIn(page, email, code = SIGN_IN_CODE) {
 
 /** Waits for the navigation frame of the signed-in user with this e-mail address. */
 export async function signedInAs(page, email) {
-  await page.locator(`nav[aria-label="Main"] [aria-label="Account — ${email}"]`).waitFor();
+  await page.locator(`nav[aria-label="Main"] [title="Account — ${email}"]`).waitFor();
 }

@@ -151,7 +151,10 @@ describe('ManageBotsView', { timeout: 20_000 }, () => {
     const user = userEvent.setup();
     renderView();
     await user.click(await screen.findByRole('button', { name: '+ Create Chatbot' }));
-    expect(await screen.findByRole('alert')).toHaveTextContent(
+    // Toasts are read out by the window's polite region, so the card itself carries no role.
+    const toast = (await screen.findByText('Chatbot Limit Reached')).closest('.pv-toast');
+    expect(toast).toHaveClass('pv-toast-red');
+    expect(toast).toHaveTextContent(
       'Chatbot Limit ReachedPlease upgrade your plan or purchase add-ons to create more chatbots.',
     );
     expect(screen.queryByRole('dialog')).not.toBeInTheDocument();

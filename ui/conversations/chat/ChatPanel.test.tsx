@@ -1,7 +1,9 @@
-import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { useAnnouncer } from '../../core/a11y/announcer';
+import { LiveRegion } from '../../core/a11y/LiveRegion';
 import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
 import { tokenManager } from '../../core/auth/tokenManager';
 import { useChatRequestStore } from '../../core/chatRequests/chatRequestStore';
@@ -22,7 +24,30 @@ listenDuringTests();
 beforeEach(() => {
   vi.spyOn(tokenManager, 'getAccessToken').mockResolvedValue('token');
   useActiveBotStore.setState({ agentId: chatbot.id, conversationId: null, lastCitations: [], sourcesPanelOpen: true });
+  useAnnouncer.setState({ announcements: [] });
 });
+
+/** A reply stream the test feeds piece by piece; `null` ends it. */
+function heldStream() {
+  const encoder = new TextEncoder();
+  let send: (event: object | null) => void = () => undefined;
+  const body = new ReadableStream<Uint8Array>({
+    start(controller) {
+      send = (event) => {
+        if (event === null) controller.close();
+        else controller.enqueue(encoder.encode(JSON.stringify(event) + '\n'));
+      };
+    },
+  });
+  return {
+    body,
+    send: (event: object | null) => {
+      act(() => {
+        send(event);
+      });
+    },
+  };
+}
 
 describe('ChatPanel', () => {
   it('starts a conversation, streams a cited answer and keeps it when the transcript reloads early', async () => {
@@ -54,6 +79,29 @@ describe('ChatPanel', () => {
     });
     expect(screen.getByRole('button', { name: 'Source 1: Return-Policy.pdf' })).toBeInTheDocument();
     expect(screen.getByLabelText('Message Acme Support')).toBeEnabled();
+  });
+
+  it('announces a streamed answer once, whole, when it is complete, and never piece by piece', async () => {
+    const stream = heldStream();
+    serveChat(() => stream.body);
+    render(<LiveRegion />);
+    const region = screen.getByRole('log', { name: 'Announcements' });
+    renderPanel();
+    await ask('How long do refunds take?');
+
+    stream.send({ content: 'Refunds take ' });
+    const partial = await screen.findByText(/^Refunds take/);
+    stream.send({ content: '5 to 7 business days.' });
+    await screen.findByText(/5 to 7 business days\./);
+    expect(partial.closest('[aria-live], [role=log], [role=status], [role=alert]')).toBeNull();
+    expect(region).toBeEmptyDOMElement();
+
+    stream.send({ content: '', isComplete: true, citations: [], messageId: 'a1' });
+    stream.send(null);
+    await waitFor(() => {
+      expect(region.children).toHaveLength(1);
+    });
+    expect(region).toHaveTextContent(/^Refunds take 5 to 7 business days\.$/);
   });
 
   it('shows each conversation’s own messages when the user switches away and back, loading in between', async () => {

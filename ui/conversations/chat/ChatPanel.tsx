@@ -249,7 +249,9 @@ export function ChatPanel({ agent, variant = 'default', takesRequests = false }:
                   {chips}
                 </>
               ) : (
-                <div className="pv-thread" aria-live="polite" aria-busy={panel.isStreaming}>
+                // Not a live region: read piece by piece, a streamed answer would be spoken in
+                // fragments. The finished answer is announced once (useChatPanel).
+                <div className="pv-thread">
                   {[
                     ...panel.messages.map((message, i) => (
                       <MessageItem

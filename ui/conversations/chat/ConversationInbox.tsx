@@ -27,13 +27,14 @@ interface Props {
 
 function ChatbotAvatar({ chatbot, position }: { chatbot: Chatbot; position: number }) {
   return (
+    // The initials only echo the name beside them: drawn by the stylesheet, they are not part of
+    // the text a control is named by, so the switcher's name can start with what it shows.
     <span
-      className="pv-bot-avatar"
+      className="pv-bot-avatar pv-bot-avatar-drawn"
       style={{ background: botAvatarColor(Math.max(0, position)), color: '#fff' }}
+      data-initials={botInitials(chatbot.name)}
       aria-hidden="true"
-    >
-      {botInitials(chatbot.name)}
-    </span>
+    />
   );
 }
 
@@ -70,10 +71,15 @@ export function ConversationInbox({ chatbots, loading, failed, current, canCreat
         current && (
           <Menu position="bottom-start" width="target">
             <Menu.Target>
-              <button type="button" className="pv-switcher" aria-label="Switch chatbot">
+              {/* Named by what it shows first, so speech and sight agree. */}
+              <button
+                type="button"
+                className="pv-switcher"
+                aria-label={`${current.name} ${firstNonBlank(current.description, 'Knowledge agent')} — switch chatbot`}
+              >
                 <ChatbotAvatar chatbot={current} position={currentPosition} />
                 <span className="pv-switcher-text">
-                  <span className="pv-switcher-name">{current.name}</span>
+                  <span className="pv-switcher-name">{current.name}</span>{' '}
                   <span className="pv-chat-muted">{firstNonBlank(current.description, 'Knowledge agent')}</span>
                 </span>
                 <span className="pv-dot" aria-hidden="true">

@@ -1,4 +1,4 @@
-import { memo, useMemo } from 'react';
+import { type CSSProperties, memo, useMemo } from 'react';
 import { UserAvatar } from '../../core/frame/UserAvatar';
 import type { User } from '../../core/session/user';
 import { AnswerText } from './AnswerText';
@@ -63,8 +63,14 @@ export const MessageItem = memo(function MessageItem({
       </div>
     );
   }
+  const ink = look.botBubble ? contrastTextColor(look.botBubble) : undefined;
   const bubbleStyle = look.botBubble
-    ? { background: look.botBubble, color: contrastTextColor(look.botBubble) }
+    ? ({
+        background: look.botBubble,
+        color: ink,
+        '--pv-bubble-bg': look.botBubble,
+        '--pv-bubble-ink': ink,
+      } as CSSProperties)
     : undefined;
   return (
     <div className="pv-msg pv-msg-bot">
@@ -72,7 +78,7 @@ export const MessageItem = memo(function MessageItem({
         {botInitials}
       </span>
       <div className="pv-msg-body pv-msg-body-bot">
-        <div className="pv-bubble pv-bubble-bot" style={bubbleStyle}>
+        <div className={`pv-bubble pv-bubble-bot${bubbleStyle ? ' pv-bubble-inked' : ''}`} style={bubbleStyle}>
           <AnswerText text={message.content} views={views} chatbotId={chatbotId} onOpen={onOpenCitation} />
           {streaming && <span className="pv-cursor" aria-hidden="true" />}
           {views.length > 0 && (

@@ -1,5 +1,6 @@
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { announce } from '../../core/a11y/announcer';
 import { useActiveBotStore } from '../../core/activeBot/activeBotStore';
 import { type PostedChatRequest, useChatRequestStore } from '../../core/chatRequests/chatRequestStore';
 import { api } from '../../core/api/ApiClient';
@@ -257,7 +258,10 @@ export function useChatPanel(agent: Chatbot, takesRequests = false) {
                 ]);
               }
               clearStreamingText();
-              if (answer !== '') void notifyReply(agent.name, answer);
+              if (answer !== '') {
+                announce(answer);
+                void notifyReply(agent.name, answer);
+              }
               invalidateList();
               refreshAfterReply();
             },

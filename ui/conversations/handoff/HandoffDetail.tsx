@@ -1,3 +1,4 @@
+import type { CSSProperties } from 'react';
 import type { HandoffRequest, HandoffStatus } from './api';
 import { isOpen, requestTexts, requestTime, STATE_LOOK } from './handoffRules';
 
@@ -22,7 +23,7 @@ export function HandoffDetail({ request, canEdit, busy, onStatus, onCancel, onOp
           <span className="pv-muted">{texts.email}</span>
         </div>
         <span className="pv-spacer" />
-        <span className="pv-badge" style={{ color: look.color, background: `${look.color}1f` }}>
+        <span className="pv-badge" style={{ '--pv-tone': look.color, background: `${look.color}1f` } as CSSProperties}>
           {look.label.toUpperCase()}
         </span>
       </div>

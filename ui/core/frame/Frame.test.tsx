@@ -115,7 +115,7 @@ describe('Frame', () => {
       'Bot settings',
       'Phone line',
       'Plans & Billing',
-      'Account — priya@example.com',
+      'PR, Account — priya@example.com',
     ]);
     expect(screen.getByRole('button', { name: 'Conversation' })).toHaveAttribute('aria-current', 'page');
 
@@ -242,9 +242,9 @@ describe('Frame', () => {
       'Knowledge',
       'Chat logs',
       'Appearance',
-      'Account — tom@example.com',
+      'TO, Account — tom@example.com',
     ]);
-    await user.click(screen.getByRole('button', { name: 'Account — tom@example.com' }));
+    await user.click(screen.getByRole('button', { name: 'TO, Account — tom@example.com' }));
     await user.click(screen.getByRole('button', { name: /^Tom/ }));
     const items = await within(await screen.findByRole('menu')).findAllByRole('menuitem');
     expect(items.map((item) => item.textContent)).toEqual(['Account', 'Support', 'Settings', 'Log out']);

@@ -1,7 +1,7 @@
 import { Tooltip } from '@mantine/core';
 import { useCallback, useState } from 'react';
 import type { ViewId } from '../permissions/views';
-import type { User } from '../session/user';
+import { initials, type User, userAvatarUrl } from '../session/user';
 import { useThemeStore } from '../theme/themeStore';
 import { AccountMenu } from './AccountMenu';
 import { UserAvatar } from './UserAvatar';
@@ -18,6 +18,12 @@ interface SidebarProps {
 
 const LOGO_TOOLTIP = 'View your statistics';
 const LOGO_LABEL = 'palvinor — view your statistics';
+
+/** Starts with the initials when they are what the avatar shows, so speech and sight agree. */
+function avatarLabel(user: User): string {
+  const label = `Account — ${user.email ?? ''}`;
+  return userAvatarUrl(user) === undefined ? `${initials(user)}, ${label}` : label;
+}
 
 function ViewIcon({ view }: { view: FrameView }) {
   const Icon = view.icon;
@@ -83,7 +89,7 @@ export function Sidebar({ registry, allowed, current, user, navigate, onLogOut }
           type="button"
           className="pv-sidebar-avatar"
           title={`Account — ${user.email ?? ''}`}
-          aria-label={`Account — ${user.email ?? ''}`}
+          aria-label={avatarLabel(user)}
           onClick={() => {
             setCollapsed(false);
           }}

@@ -4,6 +4,7 @@ import {
   type MantineColorSchemeManager,
   type MantineColorsTuple,
 } from '@mantine/core';
+import { rememberDialogOpeners, returnFocusAfterDialog } from '../a11y/dialogOpener';
 import { colorScales, type ProductColor } from './colors';
 import { useThemeStore } from './themeStore';
 
@@ -26,6 +27,9 @@ const dropdown = { classNames: { dropdown: 'pv-dropdown' } };
 // layout about 110 ms slower.
 const fontFamily = 'sans-serif';
 
+// Wherever the kit's dialogs are used, focus finds its way back to what opened them.
+if (typeof document !== 'undefined') rememberDialogOpeners(document);
+
 export const mantineTheme = createTheme({
   primaryColor: 'primary',
   // 600 (#004790) in the light scheme, 400 in the dark one, near the dark accent.
@@ -42,7 +46,7 @@ export const mantineTheme = createTheme({
     Modal: {
       classNames: { content: 'pv-dialog', header: 'pv-dialog' },
       // The corner ✕ draws no text; without a name a screen reader announces a bare "button".
-      defaultProps: { closeButtonProps: { 'aria-label': 'Close dialog' } },
+      defaultProps: { closeButtonProps: { 'aria-label': 'Close dialog' }, onExitTransitionEnd: returnFocusAfterDialog },
     },
   },
 });

@@ -26,7 +26,8 @@ function ToastCard({ toast, onClose }: { toast: PlacedToast; onClose: (id: strin
     };
   }, [toast.id, onClose]);
   return (
-    <div className={`pv-toast pv-toast-${toast.color}`} role={toast.color === 'red' ? 'alert' : 'status'}>
+    // Not a live region itself: the window's one polite region reads the toast out (toastStore).
+    <div className={`pv-toast pv-toast-${toast.color}`}>
       <div className="pv-toast-body">
         <div className="pv-toast-title">{toast.title}</div>
         <div className="pv-toast-message">{toast.message}</div>

@@ -2,12 +2,15 @@ import { act, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
 import { renderWithKit } from '../../test/renderWithKit';
+import { useAnnouncer } from '../a11y/announcer';
+import { LiveRegion } from '../a11y/LiveRegion';
 import { ToastHost } from './ToastHost';
 import { distributeToasts } from './toastQueue';
 import { createToastStore, showToast, useToastStore } from './toastStore';
 
 afterEach(() => {
   useToastStore.setState({ toasts: [] });
+  useAnnouncer.setState({ announcements: [] });
 });
 
 const toast = (title: string, extra: object = {}) => ({
@@ -47,13 +50,34 @@ describe('toast queue', () => {
     act(() => {
       for (let i = 1; i <= 6; i += 1) showToast(toast(`Toast ${String(i)}`, { color: i === 1 ? 'red' : 'green' }));
     });
-    expect(screen.getByRole('alert')).toHaveTextContent('Toast 1');
-    expect(screen.getAllByRole('status')).toHaveLength(4);
+    for (let i = 1; i <= 5; i += 1) expect(screen.getByText(`Toast ${String(i)}`)).toBeInTheDocument();
     expect(screen.queryByText('Toast 6')).not.toBeInTheDocument();
     const [firstClose] = screen.getAllByRole('button', { name: 'Close notification' });
     if (!firstClose) throw new Error('no close button');
     await user.click(firstClose);
     expect(screen.queryByText('Toast 1')).not.toBeInTheDocument();
     expect(screen.getByText('Toast 6')).toBeInTheDocument();
+  });
+
+  it('reads each arriving toast out once through the polite region, and no card is a region of its own', () => {
+    renderWithKit(
+      <>
+        <LiveRegion />
+        <ToastHost />
+      </>,
+    );
+    const region = screen.getByRole('log', { name: 'Announcements' });
+    expect(region).toHaveAttribute('aria-live', 'polite');
+    act(() => {
+      showToast(toast('Payment complete', { id: 'paid', color: 'green' }));
+      showToast(toast('Payment complete', { id: 'paid', color: 'green' }));
+      showToast(toast('Error', { color: 'red' }));
+    });
+    expect([...region.children].map((line) => line.textContent)).toEqual([
+      'Payment complete. Payment complete body',
+      'Error. Error body',
+    ]);
+    expect(screen.queryByRole('alert')).not.toBeInTheDocument();
+    expect(screen.queryByRole('status')).not.toBeInTheDocument();
   });
 });

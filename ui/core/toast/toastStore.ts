@@ -1,4 +1,5 @@
 import { create } from 'zustand';
+import { announce } from '../a11y/announcer';
 import { addToast, DEFAULT_TOAST_POSITION, type PlacedToast, removeToast, type Toast } from './toastQueue';
 
 interface ToastState {
@@ -16,7 +17,11 @@ export function createToastStore() {
       issued += 1;
       const id = toast.id ?? `toast-${String(issued)}`;
       const placed: PlacedToast = { ...toast, id, position: toast.position ?? DEFAULT_TOAST_POSITION };
-      set({ toasts: addToast(get().toasts, placed) });
+      const before = get().toasts;
+      const after = addToast(before, placed);
+      set({ toasts: after });
+      // Read out once, when it arrives (a queued one too: speech has no corners to wait for).
+      if (after.length > before.length) announce(`${placed.title}. ${placed.message}`);
       return id;
     },
     dismiss: (id) => {
