@@ -193,8 +193,11 @@ void seedLargeAccount(const SeedContext& context, Database& db, const LargeSeedS
   db.transaction([&] {
     context.users.insertIfAbsent(owner);
     context.plans.insertIfAbsent(plan);
-    context.chatbots.insertIfAbsent(largeBot(target.supportBotId, owner.id, "Scale Support",
-                                             "Answers a busy shop’s customers.", created));
+    auto support = largeBot(target.supportBotId, owner.id, "Scale Support",
+                            "Answers a busy shop’s customers.", created);
+    // Its widget asks visitors for their details, so the leads view is offered.
+    support.appearance = R"({"leadFormChecked":true})";
+    context.chatbots.insertIfAbsent(support);
     context.chatbots.insertIfAbsent(largeBot(target.logsBotId, owner.id, "Scale Visitors",
                                              "The web site’s visitor chat.", created + seconds(1)));
     seedConversations(target);

@@ -82,6 +82,6 @@ describe('RecordTable at length', () => {
     viewportOf(450);
     const onChecked = showTable(people(WINDOW_FROM_ROWS + 250));
     await userEvent.click(screen.getByRole('checkbox', { name: 'Select all people' }));
-    expect((onChecked.mock.calls[0][0] as Set<string>).size).toBe(WINDOW_FROM_ROWS + 250);
+    expect((onChecked.mock.calls[0]?.[0] as Set<string>).size).toBe(WINDOW_FROM_ROWS + 250);
   });
 });

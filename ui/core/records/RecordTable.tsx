@@ -54,7 +54,12 @@ export function RecordTable<T extends { id: string }>({
 }: Props<T>) {
   const body = useRef<HTMLTableSectionElement>(null);
   const rowWindow = useWindowedRows(rows.length, body, ROW_PX);
-  const shown = rowWindow ? rowWindow.indexes : rows.map((_, i) => i);
+  const shown = rowWindow
+    ? rowWindow.indexes.flatMap((index) => {
+        const row = rows[index];
+        return row ? [{ row, index }] : [];
+      })
+    : rows.map((row, index) => ({ row, index }));
   const columnCount = columns.length + 2;
   return (
     <table className="pv-table" aria-rowcount={rows.length + 1}>
@@ -81,48 +86,45 @@ export function RecordTable<T extends { id: string }>({
       </thead>
       <tbody ref={body}>
         {rowWindow && rowWindow.before > 0 && <SpacerRow px={rowWindow.before} columns={columnCount} />}
-        {shown.map((index) => {
-          const row = rows[index];
-          return (
-            <tr
-              key={row.id}
-              ref={rowWindow?.measure}
-              data-index={index}
-              aria-rowindex={index + 2}
-              data-checked={checked.has(row.id) || undefined}
-              onClick={() => {
-                onOpen(row);
-              }}
-            >
-              <td onClick={stop}>
-                <input
-                  type="checkbox"
-                  className="pv-check"
-                  aria-label={rowLabel(row)}
-                  checked={checked.has(row.id)}
-                  onChange={() => {
-                    onChecked(toggleChecked(checked, row.id));
-                  }}
-                />
+        {shown.map(({ row, index }) => (
+          <tr
+            key={row.id}
+            ref={rowWindow?.measure}
+            data-index={index}
+            aria-rowindex={index + 2}
+            data-checked={checked.has(row.id) || undefined}
+            onClick={() => {
+              onOpen(row);
+            }}
+          >
+            <td onClick={stop}>
+              <input
+                type="checkbox"
+                className="pv-check"
+                aria-label={rowLabel(row)}
+                checked={checked.has(row.id)}
+                onChange={() => {
+                  onChecked(toggleChecked(checked, row.id));
+                }}
+              />
+            </td>
+            {columns.map((column, i) => (
+              <td key={i} className={column.className}>
+                {column.cell(row)}
               </td>
-              {columns.map((column, i) => (
-                <td key={i} className={column.className}>
-                  {column.cell(row)}
-                </td>
-              ))}
-              <td onClick={stop}>
-                <Menu position="bottom-end">
-                  <Menu.Target>
-                    <button type="button" className="pv-link-button" aria-label={actionsLabel}>
-                      ⋯
-                    </button>
-                  </Menu.Target>
-                  <Menu.Dropdown>{actions(row)}</Menu.Dropdown>
-                </Menu>
-              </td>
-            </tr>
-          );
-        })}
+            ))}
+            <td onClick={stop}>
+              <Menu position="bottom-end">
+                <Menu.Target>
+                  <button type="button" className="pv-link-button" aria-label={actionsLabel}>
+                    ⋯
+                  </button>
+                </Menu.Target>
+                <Menu.Dropdown>{actions(row)}</Menu.Dropdown>
+              </Menu>
+            </td>
+          </tr>
+        ))}
         {rowWindow && rowWindow.after > 0 && <SpacerRow px={rowWindow.after} columns={columnCount} />}
       </tbody>
     </table>

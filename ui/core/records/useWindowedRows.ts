@@ -11,8 +11,8 @@ import {
 
 /**
  * The rows of a long list that are near the viewport of the list's scrolling
- * ancestor, or null while the list is short enough to render whole (and
- * where nothing is laid out, as in tests). `measure` goes on each rendered
+ * ancestor, or null while the list is short enough to render whole (or
+ * nothing around it scrolls). `measure` goes on each rendered
  * row (with `data-index`), so rows of any height keep their place.
  */
 export function useWindowedRows(
@@ -21,7 +21,8 @@ export function useWindowedRows(
   estimatedRowPx: number,
 ): (RowWindow & { measure: (row: Element | null) => void }) | null {
   const long = count >= WINDOW_FROM_ROWS;
-  const [scroller, setScroller] = useState<HTMLElement | null>(null);
+  // undefined until looked for (before the first layout); null when nothing scrolls the list.
+  const [scroller, setScroller] = useState<HTMLElement | null | undefined>(undefined);
   const [margin, setMargin] = useState(0);
   useLayoutEffect(() => {
     if (!long) return;
@@ -30,18 +31,19 @@ export function useWindowedRows(
     if (found && list.current) setMargin(offsetInside(list.current, found));
   }, [long, list]);
 
-  const enabled = long && scroller !== null;
+  const enabled = long && scroller !== undefined && scroller !== null;
   const virtualizer = useVirtualizer({
     count: enabled ? count : 0,
-    getScrollElement: () => scroller,
+    getScrollElement: () => scroller ?? null,
     estimateSize: () => estimatedRowPx,
     overscan: WINDOW_OVERSCAN_ROWS,
     scrollMargin: margin,
     enabled,
   });
-  // Until the scroller is known, a long list shows its first rows only: a
-  // viewport's worth, never the whole list.
-  if (long && !enabled) return { indexes: firstRows(count), before: 0, after: 0, measure: () => undefined };
+  // Before the scroller has been looked for, a long list renders its first
+  // rows only, never the whole list; that render is replaced before it paints.
+  if (long && scroller === undefined)
+    return { indexes: firstRows(count), before: 0, after: 0, measure: () => undefined };
   if (!enabled) return null;
   const items = virtualizer.getVirtualItems();
   const first = items[0];

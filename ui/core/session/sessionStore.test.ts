@@ -45,7 +45,7 @@ describe('the first queries of a stored session', () => {
     ['do not start without a stored session', { has_session: () => false }, 0],
   ])('%s', async (_label, commands, expected) => {
     installNativeCommands({ refresh_session: () => jwtExpiringIn(900), ...commands });
-    let releaseUser = () => undefined as void;
+    let releaseUser: () => void = () => undefined;
     const userHeld = new Promise<void>((resolve) => (releaseUser = resolve));
     server.use(
       http.get(`${base}/auth/me`, async () => {

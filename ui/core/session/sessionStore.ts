@@ -70,6 +70,7 @@ export const useSessionStore = createSessionStore(
   api,
   pageStartsSignedOut() ? 'guest' : 'loading',
   () => {
-    void queryClient.prefetchQuery(chatbotListQuery());
+    // A failure here is the list's own to show, when the frame asks for it.
+    queryClient.query(chatbotListQuery()).catch(() => undefined);
   },
 );
