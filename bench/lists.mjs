@@ -169,7 +169,9 @@ export async function benchLists({ repo, build, sandboxUrl, code }) {
   const harness = join(repo, build, 'src', 'palvinor-commands');
   const views = {};
   const errors = {};
-  for (const list of LISTS) {
+  // BENCH_LISTS=leads,chat (parts of the names) measures only those.
+  const only = process.env.BENCH_LISTS?.split(',');
+  for (const list of LISTS.filter((l) => !only || only.some((part) => l.name.includes(part)))) {
     try {
       // Each start signs in afresh: the app's start rotates the stored token.
       await storeSession({ harness, sandboxUrl, code, email: LARGE_ACCOUNT });
