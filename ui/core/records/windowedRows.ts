@@ -9,11 +9,16 @@ export function firstRows(count: number): number[] {
   return Array.from({ length: Math.min(count, 3 * WINDOW_OVERSCAN_ROWS) }, (_, i) => i);
 }
 
-/** The nearest ancestor that scrolls vertically: the element a windowed list follows. */
+/**
+ * The nearest ancestor that scrolls vertically: the element a windowed list
+ * follows. One whose content does not overflow it is passed over, such as a
+ * wrapper that only scrolls sideways (its vertical overflow computes to
+ * "auto" too) and grows with the list.
+ */
 export function scrollingAncestor(element: HTMLElement | null): HTMLElement | null {
   for (let node = element?.parentElement ?? null; node; node = node.parentElement) {
     const overflow = getComputedStyle(node).overflowY;
-    if (overflow === 'auto' || overflow === 'scroll') return node;
+    if ((overflow === 'auto' || overflow === 'scroll') && node.scrollHeight > node.clientHeight + 1) return node;
   }
   return null;
 }
