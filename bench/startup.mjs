@@ -1,37 +1,14 @@
 // Start-up and memory at rest of the app beside the floor and a Chromium-class
 // shell, interleaved in one run with medians. Run inside scripts/desktop-session
 // (bench/run.mjs does): node bench/startup.mjs RUNS
-import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { signIn } from '../e2e/lib/browser.mjs';
-import { MARKS, startApp, startChromium, startFloor } from './lib/candidates.mjs';
+import { MARKS, START_STEPS, startApp, startChromium, startFloor } from './lib/candidates.mjs';
 import { median, pssMb, descendants, sleep } from './lib/procs.mjs';
+import { clearSession, storeSession } from './lib/session.mjs';
 
 const REST_MS = 3000;
 const OWNER = 'owner@example.com';
-
-/** Puts a session for the owner into the keyring, as a sign-in in the app would. */
-async function storeSession({ harness, sandboxUrl, code }) {
-  await fetch(`${sandboxUrl}/auth/login/email`, {
-    method: 'POST',
-    headers: { 'content-type': 'application/json' },
-    body: JSON.stringify({ email: OWNER }),
-  });
-  const input = JSON.stringify({ id: 1, cmd: 'verify_otp', args: { email: OWNER, otp: code } }) + '\n';
-  const output = execFileSync(harness, ['--api-base', sandboxUrl, '--credentials', 'system'], {
-    input,
-    encoding: 'utf8',
-  });
-  if (!output.includes('"ok"')) throw new Error(`could not store a session: ${output}`);
-}
-
-function clearSession() {
-  try {
-    execFileSync('secret-tool', ['clear', 'service', 'com.palvinor.desktop', 'account', 'refresh_token']);
-  } catch {
-    /* nothing stored */
-  }
-}
 
 async function signInChromium(page, code) {
   await signIn(page, OWNER, code);
@@ -54,6 +31,26 @@ async function memoryAtRest(running) {
 /**
  * Answers { startup: {candidate: {signIn, frame}}, memory: {candidate: …}, samples }.
  */
+function frameBreakdown(samples, mid) {
+  const stretches = { navigation: [], scriptRan: [], token: [], user: [], painted: [] };
+  samples.appFrame.forEach((frame, i) => {
+    const [check, token, user] = samples.appFrameSteps[i];
+    const navigation = samples.appFrameNavigation[i];
+    stretches.navigation.push(navigation);
+    stretches.scriptRan.push(check - navigation);
+    stretches.token.push(token - check);
+    stretches.user.push(user - token);
+    stretches.painted.push(frame - user);
+  });
+  return {
+    'process start → navigation start (host, web process)': mid(stretches.navigation),
+    'navigation → session check (page, bundle, first render)': mid(stretches.scriptRan),
+    'session check → token (has_session, refresh)': mid(stretches.token),
+    'token → user ("/auth/me")': mid(stretches.user),
+    'user → frame painted (frame chunk, render, paint)': mid(stretches.painted),
+  };
+}
+
 export async function benchStartup({ repo, build, runs, sandboxUrl, uiUrl, code }) {
   const app = join(repo, build, 'src', 'palvinor');
   const floor = join(repo, build, 'bench', 'palvinor-floor');
@@ -63,6 +60,9 @@ export async function benchStartup({ repo, build, runs, sandboxUrl, uiUrl, code 
     // The sign-in screen painted and taken over by the app: it answers input.
     appSignInReady: [],
     appFrame: [],
+    // Along the stored session's start: [session check began, token, user] (START_STEPS).
+    appFrameSteps: [],
+    appFrameNavigation: [],
     floor: [],
     // The floor with the web process sandbox the app runs with.
     floorSandboxed: [],
@@ -118,9 +118,11 @@ export async function benchStartup({ repo, build, runs, sandboxUrl, uiUrl, code 
       await run.stop();
     });
     await attempt('appFrame', async () => {
-      await storeSession({ harness, sandboxUrl, code });
-      const run = await startApp(app, MARKS.frame);
+      await storeSession({ harness, sandboxUrl, code, email: OWNER });
+      const run = await startApp(app, [MARKS.frame, ...Object.values(START_STEPS)]);
       samples.appFrame.push(run.startupMs);
+      samples.appFrameSteps.push(run.laterMs);
+      samples.appFrameNavigation.push(run.navigationMs);
       samples.appMemory.push(await memoryAtRest(run));
       await run.stop();
     });
@@ -141,6 +143,8 @@ export async function benchStartup({ repo, build, runs, sandboxUrl, uiUrl, code 
       floor: { page: mid(samples.floor), sandboxedPage: mid(samples.floorSandboxed) },
       chromium: { signIn: mid(samples.chromiumSignIn), signInReady: mid(samples.chromiumSignInReady), frame: null },
     },
+    // Where the signed-in frame's time goes: medians of each stretch, from process start.
+    frameBreakdownMs: frameBreakdown(samples, mid),
     navigationStartMs: {
       palvinor: mid(samples.appNavigation),
       floor: mid(samples.floorNavigation),

@@ -37,6 +37,7 @@ SandboxConfig configFrom(const Options& options, Console& console) {
   config.replyPacing = options.replyPacing;
   config.roiCentsPerConversation = options.roiCentsPerConversation;
   config.codeOutput = [&console](const std::string& text) { console.line(text); };
+  config.startLog = [&console](const std::string& text) { console.line(text); };
   if (!options.quiet) {
     config.requestLog = [&console](const std::string& text) { console.line(text); };
   }

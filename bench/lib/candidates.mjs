@@ -14,6 +14,12 @@ export const MARKS = {
   signInReady: 'palvinor:signin-ready',
   frame: 'palvinor:frame-painted',
 };
+// Marks the UI sets along a stored session's start (ui/core/perf/startMarks.ts).
+export const START_STEPS = {
+  sessionCheck: 'palvinor:session-check',
+  token: 'palvinor:session-token',
+  user: 'palvinor:session-user',
+};
 const PROBE_TIMEOUT_MS = 60000;
 
 function waitForLine(child, pattern, what) {

@@ -62,6 +62,8 @@ export async function launchApp({ args = [], env = {}, open = true } = {}) {
     }
     return {
       session,
+      // The driver started the app: its process tree below this one is the app's.
+      driverPid: driver.pid,
       output: () => output,
       async close() {
         await session.delete().catch(() => {});

@@ -26,7 +26,8 @@ std::string usageText() {
   return "usage: palvinor-sandbox [options]\n"
          "  --port N              port on 127.0.0.1 (default 5000; 0 picks a free one)\n"
          "  --db PATH             SQLite database file (default: in memory)\n"
-         "  --seed demo|empty     demo data or none (default demo)\n"
+         "  --seed demo|empty|large  demo data, none, or demo data and the large\n"
+         "                        account large@example.com (default demo)\n"
          "  --fixed-code NNNNNN   every sign-in code is this one\n"
          "  --access-ttl SECONDS  access token lifetime (default 900)\n"
          "  --max-code-requests N sign-in code requests per address per 10 minutes\n"
@@ -95,8 +96,10 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string_v
         options.seed = SeedMode::Demo;
       } else if (value == "empty") {
         options.seed = SeedMode::Empty;
+      } else if (value == "large") {
+        options.seed = SeedMode::Large;
       } else {
-        return invalid("demo or empty");
+        return invalid("demo, empty or large");
       }
     } else if (name == "--fixed-code") {
       if (!isSixDigits(value)) return invalid("six digits");

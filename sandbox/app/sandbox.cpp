@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
+
 #include "access/admin_grants.hpp"
 #include "account/account_routes.hpp"
 #include "account/account_settings.hpp"
@@ -75,6 +77,7 @@
 #include "recipients/recipient_routes.hpp"
 #include "recipients/recipient_store.hpp"
 #include "seed/demo_accounts.hpp"
+#include "seed/large_seed.hpp"
 #include "staff/staff_routes.hpp"
 #include "support/support_routes.hpp"
 #include "support/support_store.hpp"
@@ -217,7 +220,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
           .largeBodyLimitBytes = kMaxKnowledgeFileBytes + 64 * 1024,
           .largeBodyRefusal = "The file is too large: the knowledge base takes files up to 25 MB",
           .requestLog = p.config.requestLog});
-  if (p.config.seed == SeedMode::Demo) {
+  if (p.config.seed != SeedMode::Empty) {
     seedDemoData(SeedContext{p.users, p.chatbots, p.assignments, p.plans, p.config.clock()});
     seedLeads(p.leads, p.config.clock());
     seedHandoffs(p.handoffs, p.config.clock());
@@ -233,6 +236,17 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
     seedVoiceCalls(p.voiceCalls, p.config.clock());
     // After the activity, which gives the account its time zone.
     seedAppointments(p.appointments, p.config.clock(), p.settings.timeZone(kDemoOwner.id()));
+  }
+  if (p.config.seed == SeedMode::Large) {
+    const auto started = std::chrono::steady_clock::now();
+    seedLargeAccount(SeedContext{p.users, p.chatbots, p.assignments, p.plans, p.config.clock()},
+                     p.db, LargeSeedScale{});
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    if (p.config.startLog) {
+      p.config.startLog(std::string("large seed (") + kLargeOwnerEmail + ") ready in " +
+                        std::to_string(took.count()) + " ms");
+    }
   }
   addAuthRoutes(p.router, AuthDependencies{
                               .users = p.users,

@@ -37,6 +37,8 @@ struct SandboxConfig {
   std::int64_t roiCentsPerConversation = 500;
   // One line per answered request; empty for silence.
   LineSink requestLog;
+  // What the start did that took time (the large seed); empty for silence.
+  LineSink startLog;
 };
 
 // The whole emulated service: storage, seed data, routes and the HTTP server.

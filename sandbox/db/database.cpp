@@ -16,13 +16,7 @@ using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
   throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
-StatementPtr prepare(sqlite3* db, std::string_view sql, SqlParams params) {
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) !=
-      SQLITE_OK) {
-    raise(db, "prepare");
-  }
-  StatementPtr statement(raw);
+void bind(sqlite3* db, sqlite3_stmt* raw, SqlParams params) {
   int index = 1;
   for (const SqlParam& param : params) {
     int rc = SQLITE_OK;
@@ -39,6 +33,20 @@ StatementPtr prepare(sqlite3* db, std::string_view sql, SqlParams params) {
     if (rc != SQLITE_OK) raise(db, "bind");
     ++index;
   }
+}
+
+StatementPtr compile(sqlite3* db, std::string_view sql) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) !=
+      SQLITE_OK) {
+    raise(db, "prepare");
+  }
+  return StatementPtr(raw);
+}
+
+StatementPtr prepare(sqlite3* db, std::string_view sql, SqlParams params) {
+  auto statement = compile(db, sql);
+  bind(db, statement.get(), params);
   return statement;
 }
 
@@ -129,6 +137,22 @@ void Database::transaction(const std::function<void()>& work) {
     throw;
   }
   runScript("COMMIT;");
+}
+
+RepeatedStatement::RepeatedStatement(Database& db, std::string_view sql)
+    : db_(db), guard_(db.lock()), statement_(compile(db.connection_, sql).release()) {}
+
+RepeatedStatement::~RepeatedStatement() { sqlite3_finalize(statement_); }
+
+int RepeatedStatement::run(SqlParams params) {
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+  bind(db_.connection_, statement_, params);
+  int rc;
+  while ((rc = sqlite3_step(statement_)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) raise(db_.connection_, "execute");
+  return sqlite3_changes(db_.connection_);
 }
 
 }  // namespace palvinor::sandbox

@@ -88,8 +88,29 @@ class Database {
   void transaction(const std::function<void()>& work);
 
  private:
+  friend class RepeatedStatement;
   sqlite3* connection_ = nullptr;
   std::recursive_mutex mutex_;
+};
+
+// One statement compiled once and run many times with new bindings: bulk
+// writes (the large seed) would otherwise spend most of their time compiling
+// the same SQL again. Holds the database's lock while it lives, so keep it in
+// a short scope, typically inside a transaction.
+class RepeatedStatement {
+ public:
+  RepeatedStatement(Database& db, std::string_view sql);
+  ~RepeatedStatement();
+  RepeatedStatement(const RepeatedStatement&) = delete;
+  RepeatedStatement& operator=(const RepeatedStatement&) = delete;
+
+  // Binds `params`, steps to the end and resets; answers the changed rows.
+  int run(SqlParams params);
+
+ private:
+  Database& db_;
+  std::unique_lock<std::recursive_mutex> guard_;
+  sqlite3_stmt* statement_ = nullptr;
 };
 
 }  // namespace palvinor::sandbox

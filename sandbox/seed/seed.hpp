@@ -8,7 +8,8 @@
 
 namespace palvinor::sandbox {
 
-enum class SeedMode { Demo, Empty };
+// Large: the demo accounts and the large account (seed/large_seed.hpp).
+enum class SeedMode { Demo, Empty, Large };
 
 // The stores a seed area may write to. Add a store here when an area needs one.
 struct SeedContext {

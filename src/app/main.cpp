@@ -80,6 +80,8 @@ int runApp(std::vector<std::string> args) {
   CommandTable commands;
   CommandContext context{auth, shell, credentials};
   context.google = googleSignInConfigFromBuild(env);
+  LaunchRefresh launchRefresh({auth, credentials, context.sessionGeneration});
+  context.launchRefresh = &launchRefresh;
   registerCommands(commands, context);
 
   // 7. The setup and window hooks.
@@ -106,6 +108,12 @@ int runApp(std::vector<std::string> args) {
   // page's request does not wait for it.
   StoredSessionProbe storedSession(credentials, executor);
   storedSession.start();
+  // A returning user's refresh (keyring, backend round trip, keyring) would
+  // otherwise begin only once the page has loaded and asked for it; begun
+  // before the window it runs while the web process starts, and its token
+  // waits here, in memory. Not in a second launch: it ends at once, and a
+  // refresh cut off after the backend rotated the token would lose the session.
+  app.setOnPrimaryStart([&launchRefresh, &executor] { launchRefresh.start(executor.runOnWorker); });
   shell.setEntryPageFilter(
       [&storedSession](std::string page, std::function<void(std::string)> serve) {
         storedSession.ask(

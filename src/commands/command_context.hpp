@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/auth/google_login.hpp"
+#include "commands/auth/launch_refresh.hpp"
 #include "commands/auth/session_generation.hpp"
 #include "credentials/credential_store.hpp"
 #include "lib/auth_state.hpp"
@@ -19,6 +20,8 @@ struct CommandContext {
   SessionGeneration sessionGeneration{};
   // Where `google_login` sends the browser, and how long it waits.
   GoogleSignInConfig google{};
+  // The app's stored-session refresh begun at launch; none in the harness.
+  LaunchRefresh* launchRefresh = nullptr;
 };
 
 }  // namespace palvinor

@@ -9,7 +9,7 @@ namespace palvinor {
 void registerCommands(CommandTable& table, CommandContext& context) {
   // Each command family registers itself here as it lands.
   registerSessionCommands(table, {context.auth, context.credentials, context.sessionGeneration},
-                          context.shell, context.google);
+                          context.shell, context.google, context.launchRefresh);
   registerBillingCommands(table, context.shell);
   registerExportCommands(table, context.shell);
 }

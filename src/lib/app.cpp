@@ -51,6 +51,7 @@ TraySettings App::traySettings() {
 }
 
 Status App::onSetup() {
+  if (onPrimaryStart_) onPrimaryStart_();
   if (auto created = shell_.createMainWindow(mainWindowSettings(options_.entryUrl));
       !created.ok()) {
     return created;

@@ -42,6 +42,9 @@ class App final : public ShellHooks {
   void setUpdater(Updater* updater) { updater_ = updater; }
   const CommandExecutor& executor() const { return executor_; }
   void setExecutor(CommandExecutor executor) { executor_ = std::move(executor); }
+  // Work for the instance that stays, begun before its window: only that one
+  // gets to the setup; a second launch hands its command line over and ends.
+  void setOnPrimaryStart(std::function<void()> task) { onPrimaryStart_ = std::move(task); }
 
   Status onSetup() override;
   void onCommandLine(const std::vector<std::string>& argv, bool secondLaunch) override;
@@ -68,6 +71,7 @@ class App final : public ShellHooks {
   CommandExecutor executor_;
   DeepLinkHandler deepLinkHandler_;
   Updater* updater_ = nullptr;
+  std::function<void()> onPrimaryStart_;
   bool pageListens_ = false;
   std::vector<std::string> heldConversationIds_;
 };

@@ -31,6 +31,7 @@ TEST(Options, ReadsEveryOptionInBothSpellings) {
   EXPECT_EQ(options.maxCodeRequests, 0);
   EXPECT_EQ(options.roiCentsPerConversation, 1250);
   EXPECT_TRUE(options.quiet);
+  EXPECT_EQ(std::get<Options>(parse({"--seed=large"})).seed, SeedMode::Large);
 }
 
 TEST(Options, RefusesBadInput) {

@@ -13,7 +13,8 @@ import { viewRegistry } from './views';
 
 // The frame and everything under it (menus, tooltips and their positioning
 // code) load as their own chunk, so the sign-in screen's first paint does not
-// wait for them. Signed out, the chunk is fetched once the sign-in screen is up.
+// wait for them. Signed out, the chunk is fetched once the sign-in screen is up;
+// with a stored session it loads while the session is checked.
 const loadFrame = () => import('../core/frame/Frame');
 const Frame = lazy(() => loadFrame().then((module) => ({ default: module.Frame })));
 const WARM_FRAME_AFTER_MS = 1500;
@@ -53,6 +54,7 @@ export function Root() {
     void bootstrap();
   }, [bootstrap]);
   useEffect(() => {
+    if (status === 'loading') void loadFrame();
     if (status !== 'guest') return;
     const timer = setTimeout(() => void loadFrame(), WARM_FRAME_AFTER_MS);
     return () => {

@@ -21,7 +21,7 @@ Result<std::string> stringArgument(const Json& args, const char* command, const 
 }  // namespace
 
 void registerSessionCommands(CommandTable& table, SessionServices services, Shell& shell,
-                             GoogleSignInConfig google) {
+                             GoogleSignInConfig google, LaunchRefresh* launch) {
   // The keyring may block for as long as its unlock prompt is up; on the main
   // thread that would freeze the window, so every command that opens the
   // credential store runs on the worker pool.
@@ -31,8 +31,12 @@ void registerSessionCommands(CommandTable& table, SessionServices services, Shel
     return CommandResult::success(Json(stored.value()));
   });
 
-  table.addAsync("refresh_session",
-                 [services](const Json&) { return toCommandResult(refresh_session(services)); });
+  table.addAsync("refresh_session", [services, launch](const Json&) {
+    if (launch) {
+      if (auto atLaunch = launch->claim()) return toCommandResult(std::move(*atLaunch));
+    }
+    return toCommandResult(refresh_session(services));
+  });
 
   table.addAsync("verify_otp", [services](const Json& args) {
     auto email = stringArgument(args, "verify_otp", "email");

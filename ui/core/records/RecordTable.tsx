@@ -1,6 +1,10 @@
 import { Menu } from '@mantine/core';
-import type { MouseEvent, ReactNode } from 'react';
+import { type MouseEvent, type ReactNode, useRef } from 'react';
 import { allRowsChecked, toggleAllRows, toggleChecked } from './checkedRows';
+import { useWindowedRows } from './useWindowedRows';
+
+// A row of one line of text with its check box and menu button.
+const ROW_PX = 45;
 
 export interface RecordColumn<T> {
   /** The head cell: a text, or a control such as a sort button. */
@@ -34,7 +38,8 @@ function stop(event: MouseEvent) {
 /**
  * A table of records: a check box per row and in the head (which changes only
  * the rows shown), the columns, and a menu of actions per row; a click on a
- * row opens it.
+ * row opens it. A long table renders only the rows near the viewport; its
+ * row count and each row's place stay announced (aria-rowcount, aria-rowindex).
  */
 export function RecordTable<T extends { id: string }>({
   rows,
@@ -47,10 +52,19 @@ export function RecordTable<T extends { id: string }>({
   actionsLabel,
   actions,
 }: Props<T>) {
+  const body = useRef<HTMLTableSectionElement>(null);
+  const rowWindow = useWindowedRows(rows.length, body, ROW_PX);
+  const shown = rowWindow
+    ? rowWindow.indexes.flatMap((index) => {
+        const row = rows[index];
+        return row ? [{ row, index }] : [];
+      })
+    : rows.map((row, index) => ({ row, index }));
+  const columnCount = columns.length + 2;
   return (
-    <table className="pv-table">
+    <table className="pv-table" aria-rowcount={rows.length + 1}>
       <thead>
-        <tr>
+        <tr aria-rowindex={1}>
           <th>
             <input
               type="checkbox"
@@ -70,10 +84,14 @@ export function RecordTable<T extends { id: string }>({
           <th>Action</th>
         </tr>
       </thead>
-      <tbody>
-        {rows.map((row) => (
+      <tbody ref={body}>
+        {rowWindow && rowWindow.before > 0 && <SpacerRow px={rowWindow.before} columns={columnCount} />}
+        {shown.map(({ row, index }) => (
           <tr
             key={row.id}
+            ref={rowWindow?.measure}
+            data-index={index}
+            aria-rowindex={index + 2}
             data-checked={checked.has(row.id) || undefined}
             onClick={() => {
               onOpen(row);
@@ -107,8 +125,18 @@ export function RecordTable<T extends { id: string }>({
             </td>
           </tr>
         ))}
+        {rowWindow && rowWindow.after > 0 && <SpacerRow px={rowWindow.after} columns={columnCount} />}
       </tbody>
     </table>
+  );
+}
+
+/** Holds the place of the rows not rendered; hidden from assistive technology. */
+function SpacerRow({ px, columns }: { px: number; columns: number }) {
+  return (
+    <tr aria-hidden="true" className="pv-table-spacer">
+      <td colSpan={columns} style={{ height: px, padding: 0, border: 0 }} />
+    </tr>
   );
 }
 

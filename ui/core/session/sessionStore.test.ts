@@ -1,5 +1,5 @@
 import { http, HttpResponse } from 'msw';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { jwtExpiringIn } from '../../test/jwt';
 import { failsWith, installNativeCommands } from '../../test/nativeCommands';
 import { listenDuringTests, server } from '../../test/server';
@@ -36,6 +36,36 @@ describe('bootstrap', () => {
     expect(useStore.getState().status).toBe('loading');
     await useStore.getState().bootstrap();
     expect(useStore.getState()).toMatchObject({ status, user: status === 'authenticated' ? owner : null });
+  });
+});
+
+describe('the first queries of a stored session', () => {
+  it.each([
+    ['start with the token, before the user has arrived', { has_session: () => true }, 1],
+    ['do not start without a stored session', { has_session: () => false }, 0],
+  ])('%s', async (_label, commands, expected) => {
+    installNativeCommands({ refresh_session: () => jwtExpiringIn(900), ...commands });
+    let releaseUser: () => void = () => undefined;
+    const userHeld = new Promise<void>((resolve) => (releaseUser = resolve));
+    server.use(
+      http.get(`${base}/auth/me`, async () => {
+        await userHeld;
+        return HttpResponse.json({ data: { user: owner } });
+      }),
+    );
+    const tokens = new TokenManager({ inShell: true, apiBase: base });
+    let started = 0;
+    const useStore = createSessionStore(tokens, new ApiClient(base, tokens), 'loading', () => {
+      started += 1;
+    });
+    const booting = useStore.getState().bootstrap();
+    await vi.waitFor(() => {
+      expect(started).toBe(expected);
+    });
+    expect(useStore.getState().status).toBe('loading');
+    releaseUser();
+    await booting;
+    expect(started).toBe(expected);
   });
 });
 

@@ -1,6 +1,9 @@
 import { create } from 'zustand';
 import { api, type ApiClient } from '../api/ApiClient';
 import { tokenManager, type TokenManager } from '../auth/tokenManager';
+import { chatbotListQuery } from '../chatbots/api';
+import { markStartStep, START_MARKS } from '../perf/startMarks';
+import { queryClient } from '../queryClient';
 import { fetchCurrentUser } from './api';
 import { pageStartsSignedOut } from './startState';
 import type { User } from './user';
@@ -19,14 +22,30 @@ export interface SessionState {
   signOut: () => Promise<void>;
 }
 
-export function createSessionStore(tokens: TokenManager, client: ApiClient, initialStatus: SessionStatus = 'loading') {
+/**
+ * `onStoredSession` runs once a stored session has given a token, before the
+ * user is loaded: the first queries need only the token, so they need not
+ * queue behind "/auth/me".
+ */
+export function createSessionStore(
+  tokens: TokenManager,
+  client: ApiClient,
+  initialStatus: SessionStatus = 'loading',
+  onStoredSession: () => void = () => undefined,
+) {
   return create<SessionState>()((set) => ({
     status: initialStatus,
     user: null,
     bootstrap: async () => {
       let user: User | null = null;
+      markStartStep(START_MARKS.sessionCheck);
       try {
-        if (await tokens.bootstrap()) user = await fetchCurrentUser(client);
+        if (await tokens.bootstrap()) {
+          markStartStep(START_MARKS.token);
+          onStoredSession();
+          user = await fetchCurrentUser(client);
+          markStartStep(START_MARKS.user);
+        }
       } catch {
         user = null;
       }
@@ -45,4 +64,13 @@ export function createSessionStore(tokens: TokenManager, client: ApiClient, init
 
 // The first render must match the page it takes over, and zustand hands
 // hydration the store's initial state.
-export const useSessionStore = createSessionStore(tokenManager, api, pageStartsSignedOut() ? 'guest' : 'loading');
+// The chatbot list is what the frame's permissions and the first view read first.
+export const useSessionStore = createSessionStore(
+  tokenManager,
+  api,
+  pageStartsSignedOut() ? 'guest' : 'loading',
+  () => {
+    // A failure here is the list's own to show, when the frame asks for it.
+    queryClient.query(chatbotListQuery()).catch(() => undefined);
+  },
+);
