@@ -526,6 +526,7 @@ const std::vector<Refusal>& refusals() {
        "DELETE",
        "/voice-line/subscription/{voiceLine}",
        "",
+       403},
       // The voice line's calls and appointments: never a team member's, even for an
       // assigned bot; the demo admin lacks `voiceLine`.
       {kStrangers, "GET", "/voice-line/calls/{acme}?take=25&skip=0", "", 404},
