@@ -11,6 +11,7 @@
 #include "conversations/reply_composer.hpp"
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
+#include "seed/areas.hpp"
 #include "seed/demo_accounts.hpp"
 #include "seed/demo_chatbots.hpp"
 
@@ -19,9 +20,6 @@ namespace {
 
 using std::chrono::minutes;
 using std::chrono::seconds;
-
-constexpr std::uint8_t kActivityChatArea = 0x45;
-constexpr std::uint8_t kActivityMessageArea = 0x46;
 
 constexpr const char* kDemoTimeZone = "America/New_York";
 
@@ -117,7 +115,7 @@ void seedDemoActivity(Database& db, ConversationStore& conversations, KnowledgeS
           }
           if (back == 0) ++chatsToday;
           // Ids count the same way on every run, so a database seeded before keeps its records.
-          const NewConversation chat{stableId(kActivityChatArea, ++chatNumber),
+          const NewConversation chat{stableId(seed_area::kActivityChats, ++chatNumber),
                                      bot.chatbotId,
                                      "",
                                      toIsoUtc(at),
@@ -127,11 +125,11 @@ void seedDemoActivity(Database& db, ConversationStore& conversations, KnowledgeS
           std::vector<NewMessage> transcript;
           for (int r = 0; r < rounds; ++r) {
             const auto& exchange = bot.exchanges[(i + r) % bot.exchanges.size()];
-            transcript.push_back({stableId(kActivityMessageArea, ++messageNumber), chat.id,
+            transcript.push_back({stableId(seed_area::kActivityMessages, ++messageNumber), chat.id,
                                   exchange.question, true, nlohmann::json::array(), toIsoUtc(at)});
             at += seconds(20 + random() % 60);
             const auto& reply = replies.at(exchange.question);
-            transcript.push_back({stableId(kActivityMessageArea, ++messageNumber), chat.id,
+            transcript.push_back({stableId(seed_area::kActivityMessages, ++messageNumber), chat.id,
                                   reply.text, false, reply.citations, toIsoUtc(at)});
             at += seconds(30 + random() % 90);
           }

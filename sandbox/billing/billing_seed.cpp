@@ -4,6 +4,7 @@
 
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
+#include "seed/areas.hpp"
 
 namespace palvinor::sandbox {
 namespace {
@@ -11,9 +12,8 @@ namespace {
 using std::chrono::days;
 
 // Keeps this area's stable ids apart from the other seeded records.
-constexpr std::uint8_t kBillingSeedArea = 0xb1;
 
-std::string seededId(std::uint32_t n) { return stableId(kBillingSeedArea, n); }
+std::string seededId(std::uint32_t n) { return stableId(seed_area::kBilling, n); }
 
 void monthlyInvoices(SubscriptionStore& store, const std::string& accountId, TimePoint now,
                      std::uint32_t firstId, int count, std::int64_t cents, const char* what) {

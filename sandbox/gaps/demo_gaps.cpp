@@ -6,13 +6,11 @@
 #include "conversations/reply_composer.hpp"
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
+#include "seed/areas.hpp"
 #include "seed/demo_chatbots.hpp"
 
 namespace palvinor::sandbox {
 namespace {
-
-constexpr std::uint8_t kGapChatArea = 0x45;
-constexpr std::uint8_t kGapMessageArea = 0x46;
 
 struct VisitorQuestion {
   int hoursAgo;
@@ -58,16 +56,16 @@ void seedDemoGapChats(ConversationStore& conversations, KnowledgeStore& knowledg
   std::uint32_t n = 0;
   const auto passages = knowledge.passages(kAcmeSupportChatbotId);
   for (const auto& visit : asked) {
-    const auto id = stableId(kGapChatArea, ++n);
+    const auto id = stableId(seed_area::kGapChats, ++n);
     if (conversations.chatbotOf(id)) continue;  // seeded on an earlier run of this database
     const auto at = now - std::chrono::hours(visit.hoursAgo);
     // Widget visitors have no user id.
     conversations.create(
         {id, kAcmeSupportChatbotId, "", toIsoUtc(at), std::nullopt, visit.country});
-    conversations.addMessage({stableId(kGapMessageArea, n * 2), id, visit.question, true,
+    conversations.addMessage({stableId(seed_area::kGapMessages, n * 2), id, visit.question, true,
                               nlohmann::json::array(), toIsoUtc(at)});
     const auto reply = composeReply(visit.question, passages);
-    const auto answerId = stableId(kGapMessageArea, n * 2 + 1);
+    const auto answerId = stableId(seed_area::kGapMessages, n * 2 + 1);
     conversations.addMessage(
         {answerId, id, reply.text, false, reply.citations, toIsoUtc(at + std::chrono::seconds(5))});
     if (visit.rating != 0) gaps.rateAnswer(answerId, visit.rating);

@@ -5,11 +5,10 @@
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
 #include "leads/demo_chatbots.hpp"
+#include "seed/areas.hpp"
 
 namespace palvinor::sandbox {
 namespace {
-
-constexpr std::uint8_t kHandoffSeedArea = 0x42;
 
 struct DemoHandoff {
   const char* chatbotId;
@@ -53,7 +52,7 @@ void seedHandoffs(HandoffStore& handoffs, TimePoint now) {
   std::uint32_t number = 1;
   for (const auto& entry : demo) {
     HandoffRequest request;
-    request.id = stableId(kHandoffSeedArea, number++);
+    request.id = stableId(seed_area::kHandoffs, number++);
     request.chatbotId = entry.chatbotId;
     request.status = entry.status;
     if (*entry.name) request.userName = entry.name;

@@ -4,13 +4,11 @@
 
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
+#include "seed/areas.hpp"
 #include "seed/demo_chatbots.hpp"
 
 namespace palvinor::sandbox {
 namespace {
-
-constexpr std::uint8_t kVisitorChatArea = 0x43;
-constexpr std::uint8_t kVisitorMessageArea = 0x44;
 
 struct Line {
   bool fromUser;
@@ -58,7 +56,7 @@ void seedVisitorChats(ConversationStore& conversations, TranslationStore& transl
   };
   std::uint32_t n = 0;
   for (const auto& chat : chats) {
-    const auto id = stableId(kVisitorChatArea, ++n);
+    const auto id = stableId(seed_area::kVisitorChats, ++n);
     const auto started = now - std::chrono::hours(chat.hoursAgo);
     // Visitors of the widget have no user id.
     conversations.create({id, kAcmeSupportChatbotId, "", toIsoUtc(started), std::nullopt,
@@ -66,7 +64,7 @@ void seedVisitorChats(ConversationStore& conversations, TranslationStore& transl
     std::map<std::string, std::string> english;
     std::uint32_t m = 0;
     for (const auto& line : chat.lines) {
-      const auto messageId = stableId(kVisitorMessageArea, n * 100 + ++m);
+      const auto messageId = stableId(seed_area::kVisitorMessages, n * 100 + ++m);
       conversations.addMessage({messageId, id, line.text, line.fromUser, nlohmann::json::array(),
                                 toIsoUtc(started + std::chrono::seconds(20 * m))});
       english.emplace(messageId, line.english);

@@ -5,11 +5,10 @@
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
 #include "leads/demo_chatbots.hpp"
+#include "seed/areas.hpp"
 
 namespace palvinor::sandbox {
 namespace {
-
-constexpr std::uint8_t kLeadSeedArea = 0x41;
 
 struct DemoLead {
   const char* name;
@@ -49,7 +48,7 @@ void seedLeads(LeadStore& leads, TimePoint now) {
   std::uint32_t number = 1;
   for (const auto& entry : demo) {
     Lead lead;
-    lead.id = stableId(kLeadSeedArea, number++);
+    lead.id = stableId(seed_area::kLeads, number++);
     lead.chatbotId = demo_chatbot::kAcmeSupport;
     if (*entry.name) lead.name = entry.name;
     if (*entry.email) lead.email = entry.email;

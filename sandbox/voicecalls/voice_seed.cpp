@@ -6,14 +6,13 @@
 
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
+#include "seed/areas.hpp"
 #include "seed/demo_chatbots.hpp"
 #include "voicecalls/appointment_views.hpp"
 
 namespace palvinor::sandbox {
 namespace {
 
-constexpr std::uint8_t kVoiceCallSeedArea = 0x71;
-constexpr std::uint8_t kAppointmentSeedArea = 0x72;
 constexpr int kDemoCallCount = 320;
 constexpr const char* kDemoLineNumber = "+14155550101";
 
@@ -157,7 +156,7 @@ void seedVoiceCalls(VoiceCallStore& calls, TimePoint now) {
   using namespace std::chrono;
   for (int n = 0; n < kDemoCallCount; ++n) {
     VoiceCall call;
-    call.id = stableId(kVoiceCallSeedArea, static_cast<std::uint32_t>(n + 1));
+    call.id = stableId(seed_area::kVoiceCalls, static_cast<std::uint32_t>(n + 1));
     call.chatbotId = kAcmeSupportChatbotId;
     call.fromE164 = callerNumber(n);
     call.toE164 = kDemoLineNumber;
@@ -177,7 +176,7 @@ void seedAppointments(AppointmentStore& appointments, TimePoint now, const std::
     const auto& slot = slots[i];
     const auto& customer = kCustomers[i % kCustomers.size()];
     Appointment a;
-    a.id = stableId(kAppointmentSeedArea, static_cast<std::uint32_t>(i + 1));
+    a.id = stableId(seed_area::kAppointments, static_cast<std::uint32_t>(i + 1));
     a.chatbotId = kAcmeSupportChatbotId;
     a.customerName = i % 13 == 9 ? "" : customer.name;
     a.customerPhone = customer.phone;

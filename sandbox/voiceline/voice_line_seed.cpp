@@ -4,6 +4,7 @@
 
 #include "core/ids.hpp"
 #include "core/iso_time.hpp"
+#include "seed/areas.hpp"
 #include "seed/demo_chatbots.hpp"
 #include "voiceline/voice_line_catalog.hpp"
 
@@ -13,9 +14,8 @@ namespace {
 using std::chrono::days;
 
 // Keeps this area's stable ids apart from the other seeded records.
-constexpr std::uint8_t kVoiceLineSeedArea = 0x71;
 
-std::string seededId(std::uint32_t n) { return stableId(kVoiceLineSeedArea, n); }
+std::string seededId(std::uint32_t n) { return stableId(seed_area::kVoiceLines, n); }
 
 }  // namespace
 

@@ -78,8 +78,11 @@ TEST_F(VoiceLineTest, TheDemoLinesAreSeeded) {
   EXPECT_EQ(acme["subscription"].value("appointmentAddressMode", ""), "optional");
   EXPECT_EQ(acme["subscription"].value("appointmentTimezone", ""), "America/New_York");
   EXPECT_EQ(acme["numbers"].size(), 2u);
-  EXPECT_EQ(acme["periodTotals"].value("totalCalls", -1), 0);
-  EXPECT_EQ(acme["recentCalls"], json::array());
+  // The line's calls of this period, counted from the calls store, and its latest five.
+  EXPECT_GT(acme["periodTotals"].value("totalCalls", -1), 0);
+  EXPECT_GT(acme["balance"].value("usedMinutes", -1), 0);
+  ASSERT_EQ(acme["recentCalls"].size(), 5u);
+  EXPECT_EQ(acme["recentCalls"][0].value("toE164", ""), acme["numbers"][0].value("e164", ""));
   const auto harbor = overview(kHarborHrChatbotId);
   EXPECT_TRUE(harbor["subscription"].value("cancelAtPeriodEnd", false));
   EXPECT_EQ(harbor["numbers"], json::array());
