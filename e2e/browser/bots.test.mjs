@@ -28,7 +28,7 @@ describe('bots and permissions in the browser', () => {
     await dialog.getByLabel('Chat Limit').fill('25');
     await dialog.getByRole('button', { name: 'Create Chatbot' }).click();
 
-    await page.getByText('Chatbot Created').waitFor();
+    await page.getByText('Chatbot Created', { exact: true }).waitFor();
     await page.getByRole('region', { name: 'Knowledge' }).waitFor();
     assert.equal(await currentView(page), 'Knowledge');
 
