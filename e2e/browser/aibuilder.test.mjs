@@ -1,10 +1,9 @@
 // The AI builder in the browser against the sandbox: a proposal renames a bot and changes its
 // header colour; the chat view shows both, and a rollback brings the old ones back.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, signIn, signedInAs } from '../lib/browser.mjs';
-import { checkBothThemes, createChatbotByApi, deleteChatbotByApi, makeCurrent } from '../lib/bot-flows.mjs';
-import { apiToken } from '../lib/record-flows.mjs';
+import { signIn, signedInAs } from '../lib/browser.mjs';
+import { checkBothThemes, makeCurrent, ownBotFixture } from '../lib/bot-flows.mjs';
 
 const BOT = 'Builder Flow Bot';
 const RENAMED = 'Builder Flow Concierge';
@@ -19,24 +18,10 @@ async function chatHeader(page) {
 }
 
 describe('the AI builder in the browser', () => {
-  let browser;
-  let token;
-  let botId;
-  before(async () => {
-    browser = await launchBrowser();
-    token = await apiToken('owner@example.com');
-    botId = await createChatbotByApi(token, BOT);
-  });
-  after(async () => {
-    await browser?.close();
-    if (token && botId) {
-      await deleteChatbotByApi(token, botId, BOT);
-      await deleteChatbotByApi(token, botId, RENAMED);
-    }
-  });
+  const own = ownBotFixture(BOT, { names: [BOT, RENAMED] });
 
   test('applies a rename and a header colour, then rolls both back', async () => {
-    const page = await browser.page();
+    const page = await own.browser.page();
     await signIn(page, 'owner@example.com');
     await signedInAs(page, 'owner@example.com');
     await makeCurrent(page, BOT);

@@ -1,31 +1,18 @@
 // Bot settings in the browser against the sandbox: basics saved, a branded domain connected
 // on the second try, and the danger zone deleting the bot so that another becomes current.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, signIn, signedInAs } from '../lib/browser.mjs';
-import { checkBothThemes, createChatbotByApi, deleteChatbotByApi, makeCurrent } from '../lib/bot-flows.mjs';
-import { apiToken } from '../lib/record-flows.mjs';
+import { signIn, signedInAs } from '../lib/browser.mjs';
+import { checkBothThemes, makeCurrent, ownBotFixture } from '../lib/bot-flows.mjs';
 
 const BOT = 'Settings Flow Bot';
 const RENAMED = 'Settings Flow Renamed';
 
 describe('bot settings in the browser', () => {
-  let browser;
-  let token;
-  let botId;
-  before(async () => {
-    browser = await launchBrowser();
-    token = await apiToken('owner@example.com');
-    botId = await createChatbotByApi(token, BOT);
-  });
-  after(async () => {
-    await browser?.close();
-    // Only left behind when the flow failed before deleting it.
-    if (token && botId) await deleteChatbotByApi(token, botId, RENAMED);
-  });
+  const own = ownBotFixture(BOT, { names: [RENAMED] });
 
   test('saves basics, connects a domain on the second try and deletes the bot by its typed name', async () => {
-    const page = await browser.page();
+    const page = await own.browser.page();
     await signIn(page, 'owner@example.com');
     await signedInAs(page, 'owner@example.com');
     await makeCurrent(page, BOT);
@@ -81,6 +68,6 @@ describe('bot settings in the browser', () => {
     await page.getByRole('button', { name: 'palvinor — view your statistics' }).click();
     await page.getByRole('heading', { name: 'Manage Bots' }).waitFor();
     assert.equal(await page.getByRole('button', { name: `Open ${RENAMED}`, exact: true }).count(), 0);
-    botId = undefined;
+    own.botId = undefined;
   });
 });

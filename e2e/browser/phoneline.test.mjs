@@ -2,12 +2,11 @@
 // through the API and the payment page) gets its settings changed, a voice auditioned, a
 // number bought and released and the line cancelled; the demo lines and the tier cards
 // pass axe in both themes.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, signIn, signedInAs } from '../lib/browser.mjs';
-import { checkBothThemes, createChatbotByApi, deleteChatbotByApi, makeCurrent } from '../lib/bot-flows.mjs';
+import { signIn, signedInAs } from '../lib/browser.mjs';
+import { checkBothThemes, makeCurrent, ownBotFixture } from '../lib/bot-flows.mjs';
 import { payOnCheckoutPage } from '../lib/payment-flows.mjs';
-import { apiToken } from '../lib/record-flows.mjs';
 import { screenshots } from '../lib/screenshots.mjs';
 import { SANDBOX_URL } from '../lib/services.mjs';
 
@@ -37,22 +36,10 @@ async function openPhoneLine(page, bot) {
 }
 
 describe('the phone line in the browser', () => {
-  let browser;
-  let token;
-  let botId;
-  before(async () => {
-    browser = await launchBrowser();
-    token = await apiToken('owner@example.com');
-    botId = await createChatbotByApi(token, BOT);
-    await buyLine(token, botId);
-  });
-  after(async () => {
-    await browser?.close();
-    if (token && botId) await deleteChatbotByApi(token, botId, BOT);
-  });
+  const own = ownBotFixture(BOT, { setUp: ({ token, botId }) => buyLine(token, botId) });
 
   test('changes settings, auditions a voice, buys and releases a number and cancels the line', async () => {
-    const page = await browser.page();
+    const page = await own.browser.page();
     await signIn(page, 'owner@example.com');
     await signedInAs(page, 'owner@example.com');
     await openPhoneLine(page, BOT);
@@ -101,7 +88,7 @@ describe('the phone line in the browser', () => {
   });
 
   test('the demo line, its buy dialog and the tier cards read well in both themes', async () => {
-    const page = await browser.page();
+    const page = await own.browser.page();
     await signIn(page, 'owner@example.com');
     await signedInAs(page, 'owner@example.com');
     await openPhoneLine(page, 'Acme Support');

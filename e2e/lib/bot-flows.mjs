@@ -2,10 +2,13 @@
 // its name, its look, its prompt — never reaches the flows that run after it on the same
 // sandbox), opened as the current bot, and the view looked at in both themes.
 import assert from 'node:assert/strict';
+import { after, before } from 'node:test';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { seriousViolations } from './axe.mjs';
+import { launchBrowser } from './browser.mjs';
 import { openManageBots } from './frame.mjs';
+import { apiToken } from './record-flows.mjs';
 import { SHOTS, SHOT_SIZES } from './screenshots.mjs';
 import { SANDBOX_URL } from './services.mjs';
 
@@ -80,4 +83,25 @@ export async function checkBothThemes(page, selector, prefix, { open = async () 
     await close();
   }
   await setTheme(page, 'light');
+}
+
+/**
+ * A browser and a bot of the owner's own for one `describe` block. At the end the bot goes,
+ * under whichever of `names` it carries by then; a flow that deleted it itself clears
+ * `botId`. `setUp` runs once the bot exists (to buy it a line, say).
+ */
+export function ownBotFixture(name, { names = [name], setUp = async () => {} } = {}) {
+  const fixture = { browser: undefined, token: undefined, botId: undefined };
+  before(async () => {
+    fixture.browser = await launchBrowser();
+    fixture.token = await apiToken('owner@example.com');
+    fixture.botId = await createChatbotByApi(fixture.token, name);
+    await setUp(fixture);
+  });
+  after(async () => {
+    await fixture.browser?.close();
+    if (!fixture.token || !fixture.botId) return;
+    for (const each of names) await deleteChatbotByApi(fixture.token, fixture.botId, each);
+  });
+  return fixture;
 }
