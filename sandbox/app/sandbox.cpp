@@ -240,7 +240,7 @@ Sandbox::Sandbox(SandboxConfig config) : parts_(std::make_unique<Parts>(std::mov
   if (p.config.seed == SeedMode::Large) {
     const auto started = std::chrono::steady_clock::now();
     seedLargeAccount(SeedContext{p.users, p.chatbots, p.assignments, p.plans, p.config.clock()},
-                     p.db, LargeSeedScale{});
+                     p.db, LargeSeedScale{}, {largeAccountCalls(p.voiceCalls)});
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
     if (p.config.startLog) {

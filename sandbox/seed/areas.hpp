@@ -21,6 +21,7 @@ inline constexpr std::uint8_t kLargeConversations = 0x21;
 inline constexpr std::uint8_t kLargeMessages = 0x22;
 inline constexpr std::uint8_t kLargeLeads = 0x23;
 inline constexpr std::uint8_t kLargeDocuments = 0x24;
+inline constexpr std::uint8_t kLargeCalls = 0x25;
 inline constexpr std::uint8_t kLeads = 0x41;
 inline constexpr std::uint8_t kHandoffs = 0x42;
 inline constexpr std::uint8_t kVisitorChats = 0x43;
@@ -46,6 +47,7 @@ inline constexpr std::uint8_t kAll[] = {kUsers,
                                         kLargeMessages,
                                         kLargeLeads,
                                         kLargeDocuments,
+                                        kLargeCalls,
                                         kLeads,
                                         kHandoffs,
                                         kVisitorChats,

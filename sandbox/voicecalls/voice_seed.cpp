@@ -76,6 +76,22 @@ std::optional<std::string> transcriptOf(int n) {
   return entries.dump();
 }
 
+// Call `n` of a bot's line: newest first by number, a call every two hours or so.
+VoiceCall demoCall(std::uint8_t area, int n, const std::string& chatbotId, TimePoint now) {
+  using namespace std::chrono;
+  VoiceCall call;
+  call.id = stableId(area, static_cast<std::uint32_t>(n + 1));
+  call.chatbotId = chatbotId;
+  call.fromE164 = callerNumber(n);
+  call.toE164 = kDemoLineNumber;
+  call.startedAt = toIsoUtc(now - minutes(17 + n * 127));
+  call.durationSec = 25 + (n * 53) % 420;
+  call.endReason = endReasonOf(n);
+  call.recordingConsent = consentOf(n);
+  call.transcriptEntries = transcriptOf(n);
+  return call;
+}
+
 struct DemoCustomer {
   const char* name;
   const char* phone;
@@ -153,21 +169,17 @@ std::int64_t micro(double degrees) { return static_cast<std::int64_t>(degrees * 
 }  // namespace
 
 void seedVoiceCalls(VoiceCallStore& calls, TimePoint now) {
-  using namespace std::chrono;
   for (int n = 0; n < kDemoCallCount; ++n) {
-    VoiceCall call;
-    call.id = stableId(seed_area::kVoiceCalls, static_cast<std::uint32_t>(n + 1));
-    call.chatbotId = kAcmeSupportChatbotId;
-    call.fromE164 = callerNumber(n);
-    call.toE164 = kDemoLineNumber;
-    // Newest first by number: a call every two hours or so, back over about four weeks.
-    call.startedAt = toIsoUtc(now - minutes(17 + n * 127));
-    call.durationSec = 25 + (n * 53) % 420;
-    call.endReason = endReasonOf(n);
-    call.recordingConsent = consentOf(n);
-    call.transcriptEntries = transcriptOf(n);
-    calls.insertIfAbsent(call);
+    calls.insertIfAbsent(demoCall(seed_area::kVoiceCalls, n, kAcmeSupportChatbotId, now));
   }
+}
+
+LargeSeedArea largeAccountCalls(VoiceCallStore& calls) {
+  return [&calls](const LargeSeedTarget& target) {
+    for (int n = 0; n < target.scale.calls; ++n) {
+      calls.insertIfAbsent(demoCall(seed_area::kLargeCalls, n, target.supportBotId, target.now));
+    }
+  };
 }
 
 void seedAppointments(AppointmentStore& appointments, TimePoint now, const std::string& timeZone) {
