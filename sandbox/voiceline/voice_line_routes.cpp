@@ -110,7 +110,10 @@ Reply changeSettings(VoiceLineDependencies& d, Context& c) {
          "Send exactly one of recordingEnabled, allowOverage, voiceName, "
          "appointmentAddressMode, appointmentTimezone");
   }
-  const auto& [field, value] = *body.items().begin();
+  // The one member, copied out of the object's own iterator: a binding to
+  // `*body.items().begin()` would name a temporary that is gone by the next line.
+  const std::string field = body.begin().key();
+  const auto& value = body.begin().value();
   if (field == "recordingEnabled" || field == "allowOverage") {
     if (!value.is_boolean()) fail(400, field + " must be a boolean value");
     if (field == "recordingEnabled") d.lines.setRecording(line.id, value.get<bool>());
