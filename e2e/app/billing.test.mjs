@@ -33,7 +33,10 @@ describe('buying a plan in the real app', () => {
     await openView(session, 'Plans & Billing');
     const planCard = () =>
       session.exec(`return document.querySelector('section[aria-label="Current plan"]')?.innerText ?? ''`);
-    await waitUntil(async () => (await planCard()).includes('Starter'), { message: 'the free plan on the card' });
+    // The meters come with the usage answer, which may land after the plan's.
+    await waitUntil(async () => /Starter[\s\S]*Chat Bot/.test(await planCard()), {
+      message: 'the free plan and its meters on the card',
+    });
     assert.match(await planCard(), /Chat Bot\s+0 \/ 1 bots/);
 
     await session.waitFor(

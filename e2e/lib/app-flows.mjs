@@ -17,7 +17,21 @@ export const visibleText = (session, text) =>
 
 /** The sign-in screen's two steps with the sandbox's fixed code. */
 export async function signIn(session, email, code = SIGN_IN_CODE) {
+  // A flow that failed before its own sign-out leaves its session stored, and the next
+  // launch opens signed in: sign that one out rather than fail every flow after it.
+  const screen = await session.waitFor(
+    `if (document.querySelector('.pv-signin input[type=email]')) return 'sign-in';
+     return document.querySelector('nav[aria-label="Main"]') ? 'frame' : false;`,
+    { message: 'the sign-in screen' },
+  );
+  if (screen === 'frame') await signOut(session);
   await session.waitFor(`return !!document.querySelector('.pv-signin input[type=email]')`);
+  // Each flow starts where a first sign-in does: the view and bot an earlier flow left
+  // open (remembered per user) would otherwise come back.
+  await session.exec(
+    `for (const key of Object.keys(localStorage)) if (key.startsWith('palvinor-last-place-')) localStorage.removeItem(key);
+     return true;`,
+  );
   await session.type(await session.find('.pv-signin input[type=email]'), email);
   if (!(await clickButton(session, 'Continue'))) throw new Error('no Continue button');
   await session.waitFor(`return !!document.querySelector('input[aria-label="One-time code"]')`);
