@@ -134,21 +134,27 @@ void seedChatbots(const SeedContext& context) {
             {"tuneBot", {{"view", true}, {"edit", true}}},
             {"appearance", {{"view", true}, {"edit", true}}}}});
 
+  const auto plan = demoGrowthPlan(kDemoOwner.id(), context.now, 10000);
+  context.plans.insertIfAbsent(plan);
+}
+
+AccountPlan demoGrowthPlan(const std::string& accountId, TimePoint now, int totalCredits) {
+  using std::chrono::days;
   AccountPlan plan;
-  plan.accountId = kDemoOwner.id();
+  plan.accountId = accountId;
   plan.planId = "plan_growth";
   plan.planName = "Growth";
   plan.planType = "PRO";
   plan.price = 99;
-  plan.totalCredits = 10000;
+  plan.totalCredits = totalCredits;
   plan.chatbotLimit = 8;
   plan.privateChatbotLimit = 2;
   plan.activeChatbotLimit = 5;
   plan.trainingCharacterLimit = 1000000;
   plan.teamSeats = 5;
-  plan.periodStart = toIsoUtc(context.now - days(12));
-  plan.periodEnd = toIsoUtc(context.now + days(18));
-  context.plans.insertIfAbsent(plan);
+  plan.periodStart = toIsoUtc(now - days(12));
+  plan.periodEnd = toIsoUtc(now + days(18));
+  return plan;
 }
 
 }  // namespace palvinor::sandbox

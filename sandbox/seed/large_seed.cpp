@@ -173,20 +173,7 @@ void seedLargeAccount(const SeedContext& context, Database& db, const LargeSeedS
   owner.lastName = "Grossmann";
   owner.createdAt = owner.updatedAt = toIsoUtc(created);
 
-  AccountPlan plan;
-  plan.accountId = owner.id;
-  plan.planId = "plan_growth";
-  plan.planName = "Growth";
-  plan.planType = "PRO";
-  plan.price = 99;
-  plan.totalCredits = 100000;
-  plan.chatbotLimit = 8;
-  plan.privateChatbotLimit = 2;
-  plan.activeChatbotLimit = 5;
-  plan.trainingCharacterLimit = 1000000;
-  plan.teamSeats = 5;
-  plan.periodStart = toIsoUtc(context.now - hours(24 * 12));
-  plan.periodEnd = toIsoUtc(context.now + hours(24 * 18));
+  const auto plan = demoGrowthPlan(owner.id, context.now, 100000);
 
   const LargeSeedTarget target{db,          owner.id, largeSupportBotId(), largeLogsBotId(),
                                context.now, scale};

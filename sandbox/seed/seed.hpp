@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "chatbots/assignments.hpp"
 #include "chatbots/chatbot_store.hpp"
 #include "core/clock.hpp"
@@ -19,6 +21,10 @@ struct SeedContext {
   AccountPlans& plans;
   TimePoint now;
 };
+
+// A Growth plan in its 13th day, as the demo and large accounts hold it; `totalCredits`
+// is what each spends from.
+AccountPlan demoGrowthPlan(const std::string& accountId, TimePoint now, int totalCredits);
 
 // Runs every demo area in dependency order. Safe on a database that was seeded before.
 void seedDemoData(const SeedContext& context);
